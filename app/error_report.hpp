@@ -1,0 +1,21 @@
+// The report of a fatal error: "Type: message" and a line break, on standard
+// error always, and in a message box where the program's caller wants one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class FatalError;
+
+struct ErrorReport {
+    std::string caption;  // the error's type name
+    std::string text;     // caption, ": ", message, line break
+};
+
+ErrorReport makeErrorReport(const FatalError& error);
+
+using MessageBoxShower = std::function<void(const std::string& caption, const std::string& text)>;
+
+// Writes the report to standard error; shows it with showMessageBox too when
+// one is given and standard error is not a terminal. Returns exit status 1.
+int reportFatalError(const FatalError& error, const MessageBoxShower& showMessageBox);

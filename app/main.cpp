@@ -1,0 +1,2 @@
+// PLACEHOLDER: replaced by the SDL back end work
+int main() { return 0; }

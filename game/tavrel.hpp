@@ -1,0 +1,83 @@
+// The game object: the whole state of one game, the pictures it draws, and
+// every game operation in a fixed order of virtual slots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+using Tile = std::int32_t;         // 0 is an empty register, else 1, 2, 4, ..., 2048
+using ImageHandle = std::int32_t;  // -1 is a failed load, 0 no picture
+using HandleMap = std::map<Tile, ImageHandle>;
+
+class Tavrel {
+public:
+    static constexpr int _CongratulationsPos = 80;
+    static constexpr int _SeedPos = 200;
+    static constexpr int _ScorePos = 80;
+    static constexpr int _StackImageSize = 60;
+    static constexpr int _RegisterImageSize = 120;
+    static constexpr int _StreamImageSize = 20;
+    static constexpr int _StackPos = 10;
+    static constexpr int _RegisterPos = 160;
+    static constexpr int _StreamPos = 30;
+    static constexpr int _InputAreaPos = 80;
+    static constexpr int _InfoAreaPos = 80;
+
+    static constexpr int stackLimit = 16;
+    static constexpr int streamLength = 10;
+    static constexpr int registerCount = 3;
+    static constexpr Tile winningTile = 2048;
+
+    // Seeds the random source, fills the stream, loads every picture and reads
+    // the key map; throws the fatal errors of those steps.
+    Tavrel();
+    virtual ~Tavrel() = default;
+    Tavrel(const Tavrel&) = delete;
+    Tavrel& operator=(const Tavrel&) = delete;
+
+    // The slot order is part of the game's design; keep it.
+    virtual void reset();
+    virtual void loadStackImages(const std::string& picturePath, const std::string& casePath);
+    virtual void loadRegisterImages(const std::string& picturePath, const std::string& casePath);
+    virtual void loadStreamImages(const std::string& picturePath, const std::string& casePath);
+    virtual void drawStack();
+    virtual void drawRegisters();
+    virtual void drawStream();
+    virtual void drawScore();
+    virtual void drawSeed();
+    virtual void drawCongratulations();
+    virtual void drawWelcome();
+    virtual void update();
+    virtual void pushRegister(int r);
+    virtual void popRegister(int r);
+    virtual void mergeRegisters();
+    virtual void feed();
+    virtual void fillStream();
+    virtual Tile newTile();
+    virtual bool enterSeed();
+    virtual void showHelp();
+    virtual void loadTutorial();
+    virtual void showTutorial();
+
+    std::string notice;
+    bool played = false;
+    bool cleared = false;
+    std::int64_t score = 0;
+    HandleMap stackTiles;
+    ImageHandle stackCase = 0;
+    HandleMap registerTiles;
+    ImageHandle registerCase = 0;
+    HandleMap streamTiles;
+    ImageHandle streamCase = 0;
+    std::vector<std::string> tutorialPaths;
+    std::vector<ImageHandle> tutorialImages;
+    std::vector<Tile> stack;
+    std::int32_t stackCount = 0;
+    std::array<Tile, registerCount> registers{};
+    std::array<Tile, streamLength> stream{};
+    std::int32_t streamHead = 0;
+    std::int32_t lastRoll = 0;
+};

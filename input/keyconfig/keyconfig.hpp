@@ -1,0 +1,27 @@
+// Reads config/keymap.txt into the 64 bindings the main loop walks each frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct KeyMap {
+    std::int32_t keyCode = 0;
+    std::string command;
+};
+
+class KeyConfig {
+public:
+    static constexpr unsigned bindingLimit = 64;
+
+    KeyConfig() = delete;
+
+    // Number of bindings stored, or minus the number of the line that stopped
+    // the reading. Throws KeyMapFileError when the file cannot be opened or a
+    // line is not UTF-8.
+    static std::int32_t load(const std::string& path);
+    static std::int32_t getKeyCode(unsigned index);
+    static const std::string& getCommand(unsigned index);
+
+    // Puts this thread's bindings and counters back to their start.
+    static void resetModuleState();
+};

@@ -1,0 +1,79 @@
+// The 16-bit drawing surface both back ends draw on, with the pictures and the
+// font it draws from. Keeps what was drawn until the next clear.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace platform {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct FontDeleter {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+
+class Canvas {
+public:
+    static constexpr int fontPointSize = 14;
+
+    // nullptr, with the reason in *error, when SDL_image, SDL_ttf or the font
+    // cannot be started.
+    static std::unique_ptr<Canvas> create(int width, int height, std::string* error);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void clear();
+    // A handle (1 or more), or -1 when the file is missing or not a picture.
+    int loadPicture(const std::string& path);
+    // 0 and one handle per cell in reading order, or -1 (and no handle) when
+    // the file is missing, not a picture, or too small for the cells.
+    int loadDividedPicture(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
+                           int cellWidth, int cellHeight, int* handles);
+    int deletePicture(int handle);
+    // -1 for a handle that holds no picture (0, -1, deleted or unknown).
+    int drawPicture(int x, int y, int handle, bool transparent);
+    int drawText(int x, int y, const std::string& text, unsigned colour);
+
+    // What a handle shows: "data/X.png", "data/X.png#3", or the number itself
+    // for a handle that holds no picture.
+    std::string describePicture(int handle) const;
+    bool savePng(const std::string& path) const;
+
+    SDL_Surface* surface() const { return canvas_.get(); }
+    TTF_Font* font() const { return font_.get(); }
+
+private:
+    struct Picture {
+        std::shared_ptr<SDL_Surface> source;
+        SDL_Rect area;
+        std::string description;
+    };
+
+    Canvas() = default;
+    std::shared_ptr<SDL_Surface> decode(const std::string& path) const;
+    SDL_Surface* renderedText(const std::string& text, unsigned colour);
+
+    SurfacePtr canvas_;
+    FontPtr font_;
+    std::map<int, Picture> pictures_;
+    int nextHandle_ = 1;
+    std::unordered_map<std::string, SurfacePtr> textCache_;
+    bool imageStarted_ = false;
+    bool ttfStarted_ = false;
+};
+
+// The monospace font the game writes with; empty when none is installed.
+std::string findMonospaceFont();
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The game's only source of randomness: one MT19937 per thread, the seed last
+// set, and the default bound of a roll. Knows nothing of the rest of the game.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace rnd {
+
+inline constexpr std::uint32_t unpredictableSeed = 0xFFFFFFFFu;
+inline constexpr std::uint32_t defaultBound = 0xFFFFFFFFu;
+
+// The module's per-thread state.
+struct Rnd {
+    std::mt19937 generator;
+    bool seeded = false;
+    std::uint32_t currentOutput = 0;
+    std::uint32_t range = 0xFFFFFFFFu;
+    std::uint32_t seed = 0;
+};
+
+// Stores value as the seed (0xFFFFFFFF asks for an unpredictable one) and seeds.
+void setSeed(std::uint32_t value);
+std::uint32_t getSeed();
+// Seeds again from the stored seed, so the next draws repeat from the start.
+void reseed();
+// Advances by one output and returns it modulo bound (defaultBound: the range).
+std::uint32_t next(std::uint32_t bound = defaultBound);
+void setRange(std::uint32_t value);
+
+// Puts this thread's state back to its start (unseeded, range all ones, seed 0).
+void resetModuleState();
+
+}  // namespace rnd
