@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Sets up what is missing, then builds and runs every test: a plain build, a
+# build under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
+# fuzzing run of the key map loader. Real-window tests run under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+jobs="$(nproc)"
+
+scripts/setup.sh test
+
+run_suite() {  # build folder
+  local build="$1"
+  # Window tests share one X server, so they run one at a time after the rest.
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE window
+  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    ctest --test-dir "$build" --output-on-failure -L window
+}
+
+echo "== plain build"
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test -j"$jobs"
+run_suite build/test
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCHMARKS=OFF >/dev/null
+cmake --build build/sanitize -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+run_suite build/sanitize
+
+echo "== fuzzing the key map loader"
+scripts/fuzz.sh 60
