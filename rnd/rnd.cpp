@@ -1,1 +1,77 @@
-// PLACEHOLDER: replaced by the work on this file
+// The random source's operations over this thread's Rnd state. Touches no
+// other module; every tile of a game comes from here.
+#include "rnd/rnd.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <thread>
+
+#include <unistd.h>
+
+namespace rnd {
+namespace {
+
+constexpr std::uint32_t defaultSeed = 5489;
+
+thread_local Rnd state;
+
+// Mixed into the unpredictable seed; seeded on this thread's first request.
+struct Scrambler {
+    std::minstd_rand0 generator;
+    bool seeded = false;
+};
+thread_local Scrambler scrambler;
+
+std::uint32_t clockLowBits() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks);
+}
+
+std::uint32_t scramble() {
+    if (!scrambler.seeded) {
+        const std::size_t thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
+        const auto origin =
+            static_cast<std::uint32_t>(thread + static_cast<std::size_t>(getpid())) ^ clockLowBits();
+        scrambler.generator.seed(origin);
+        // Seeding counts as one step of this generator.
+        scrambler.generator.discard(1);
+        scrambler.seeded = true;
+    }
+    return static_cast<std::uint32_t>(scrambler.generator());
+}
+
+std::uint32_t unpredictableValue() { return clockLowBits() ^ scramble(); }
+
+// The first output after seeding is drawn at once and never handed out.
+void seedGenerator(std::uint32_t value) {
+    state.generator.seed(value);
+    state.currentOutput = static_cast<std::uint32_t>(state.generator());
+    state.seeded = true;
+}
+
+}  // namespace
+
+void setSeed(std::uint32_t value) {
+    // The all-ones value is the request itself, so it is never kept as a seed.
+    while (value == unpredictableSeed) value = unpredictableValue();
+    state.seed = value;
+    seedGenerator(value);
+}
+
+std::uint32_t getSeed() { return state.seed; }
+
+void reseed() { seedGenerator(state.seed); }
+
+std::uint32_t next(std::uint32_t bound) {
+    if (!state.seeded) seedGenerator(defaultSeed);
+    state.currentOutput = static_cast<std::uint32_t>(state.generator());
+    // A plain remainder: the bias is part of every recorded game.
+    return state.currentOutput % (bound == defaultBound ? state.range : bound);
+}
+
+void setRange(std::uint32_t value) { state.range = value; }
+
+void resetModuleState() { state = Rnd{}; }
+
+}  // namespace rnd
