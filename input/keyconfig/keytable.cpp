@@ -1,1 +1,153 @@
-// PLACEHOLDER: replaced by the work on this file
+// The key name table: the names a key map file may use and their key codes
+// (DirectInput keyboard scan codes). Filled once at start; never read in play.
+#include "input/keyconfig/keytable.hpp"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::array<KeyName, 109> keyNames{{
+    {"KEY_BACK", 14},
+    {"KEY_TAB", 15},
+    {"KEY_RETURN", 28},
+    {"KEY_LSHIFT", 42},
+    {"KEY_RSHIFT", 54},
+    {"KEY_LCONTROL", 29},
+    {"KEY_RCONTROL", 157},
+    {"KEY_ESCAPE", 1},
+    {"KEY_SPACE", 57},
+    {"KEY_PGUP", 201},
+    {"KEY_PGDN", 209},
+    {"KEY_END", 207},
+    {"KEY_HOME", 199},
+    {"KEY_LEFT", 203},
+    {"KEY_UP", 200},
+    {"KEY_RIGHT", 205},
+    {"KEY_DOWN", 208},
+    {"KEY_INSERT", 210},
+    {"KEY_DELETE", 211},
+    {"KEY_MINUS", 12},
+    {"KEY_YEN", 125},
+    {"KEY_PREVTRACK", 144},
+    {"KEY_PERIOD", 52},
+    {"KEY_SLASH", 53},
+    {"KEY_LALT", 56},
+    {"KEY_RALT", 184},
+    {"KEY_SCROLL", 70},
+    {"KEY_SEMICOLON", 39},
+    {"KEY_COLON", 146},
+    {"KEY_LBRACKET", 26},
+    {"KEY_RBRACKET", 27},
+    {"KEY_AT", 145},
+    {"KEY_BACKSLASH", 43},
+    {"KEY_COMMA", 51},
+    {"KEY_KANJI", 148},
+    {"KEY_CONVERT", 121},
+    {"KEY_NOCONVERT", 123},
+    {"KEY_KANA", 112},
+    {"KEY_APPS", 221},
+    {"KEY_CAPSLOCK", 58},
+    {"KEY_SYSRQ", 183},
+    {"KEY_PAUSE", 197},
+    {"KEY_LWIN", 219},
+    {"KEY_RWIN", 220},
+    {"KEY_NUMLOCK", 69},
+    {"KEY_NUMPAD0", 82},
+    {"KEY_NUMPAD1", 79},
+    {"KEY_NUMPAD2", 80},
+    {"KEY_NUMPAD3", 81},
+    {"KEY_NUMPAD4", 75},
+    {"KEY_NUMPAD5", 76},
+    {"KEY_NUMPAD6", 77},
+    {"KEY_NUMPAD7", 71},
+    {"KEY_NUMPAD8", 72},
+    {"KEY_NUMPAD9", 73},
+    {"KEY_MULTIPLY", 55},
+    {"KEY_ADD", 78},
+    {"KEY_SUBTRACT", 74},
+    {"KEY_DECIMAL", 83},
+    {"KEY_DIVIDE", 181},
+    {"KEY_NUMPADENTER", 156},
+    {"KEY_F1", 59},
+    {"KEY_F2", 60},
+    {"KEY_F3", 61},
+    {"KEY_F4", 62},
+    {"KEY_F5", 63},
+    {"KEY_F6", 64},
+    {"KEY_F7", 65},
+    {"KEY_F8", 66},
+    {"KEY_F9", 67},
+    {"KEY_F10", 68},
+    {"KEY_F11", 87},
+    {"KEY_F12", 88},
+    {"KEY_A", 30},
+    {"KEY_B", 48},
+    {"KEY_C", 46},
+    {"KEY_D", 32},
+    {"KEY_E", 18},
+    {"KEY_F", 33},
+    {"KEY_G", 34},
+    {"KEY_H", 35},
+    {"KEY_I", 23},
+    {"KEY_J", 36},
+    {"KEY_K", 37},
+    {"KEY_L", 38},
+    {"KEY_M", 50},
+    {"KEY_N", 49},
+    {"KEY_O", 24},
+    {"KEY_P", 25},
+    {"KEY_Q", 16},
+    {"KEY_R", 19},
+    {"KEY_S", 31},
+    {"KEY_T", 20},
+    {"KEY_U", 22},
+    {"KEY_V", 47},
+    {"KEY_W", 17},
+    {"KEY_X", 45},
+    {"KEY_Y", 21},
+    {"KEY_Z", 44},
+    {"KEY_0", 11},
+    {"KEY_1", 2},
+    {"KEY_2", 3},
+    {"KEY_3", 4},
+    {"KEY_4", 5},
+    {"KEY_5", 6},
+    {"KEY_6", 7},
+    {"KEY_7", 8},
+    {"KEY_8", 9},
+    {"KEY_9", 10},
+}};
+
+// Transparent, so a lookup hashes the name's bytes without copying them.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
+thread_local std::unordered_map<std::string, int, NameHash, std::equal_to<>> keyNameTable;
+
+}  // namespace
+
+std::span<const KeyName> keyNameList() { return keyNames; }
+
+KeyTable::KeyTable() {
+    keyNameTable.clear();
+    for (const KeyName& key : keyNames) keyNameTable.emplace(key.name, key.code);
+    keyNameTable.rehash(keyNameTable.size());
+}
+
+namespace keyconfig {
+
+int lookup(std::string_view name) {
+    auto found = keyNameTable.find(name);
+    return found == keyNameTable.end() ? -1 : found->second;
+}
+
+void resetKeyTable() { keyNameTable = {}; }
+
+}  // namespace keyconfig
