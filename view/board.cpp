@@ -1,1 +1,66 @@
-// PLACEHOLDER: replaced by the work on this file
+// Draws one frame of the game screen: the three board areas, then the status
+// texts and overlays. Never clears the screen, waits or reads keys.
+#include <algorithm>
+#include <cstddef>
+
+#include "app/dx.hpp"
+#include "game/tavrel.hpp"
+
+namespace {
+
+constexpr int transparent = 1;
+// Each case stands this far left of and above its area's first cell.
+constexpr int caseMargin = 5;
+
+constexpr int stackBottomY = 420;
+constexpr int stackStep = 25;
+constexpr int stackCaseY = stackBottomY - stackStep * (Tavrel::stackLimit - 1) - caseMargin;
+constexpr int registerTopY = 290;
+constexpr int registerStep = 45;
+constexpr int streamY = 10;
+constexpr int streamStep = 25;
+
+void drawTile(int x, int y, const HandleMap& tiles, Tile value) {
+    // Only keys of the map reach here while the move rules hold; a stray value
+    // is left undrawn rather than added to the map.
+    auto found = tiles.find(value);
+    if (found != tiles.end()) dx_DrawGraph(x, y, found->second, transparent);
+}
+
+}  // namespace
+
+void Tavrel::update() {
+    drawStream();
+    drawRegisters();
+    drawStack();
+    drawScore();
+    drawSeed();
+    if (cleared) drawCongratulations();
+    if (!played) drawWelcome();
+}
+
+void Tavrel::drawStack() {
+    dx_DrawGraph(_StackPos - caseMargin, stackCaseY, stackCase, transparent);
+    // The storage may hold left-overs above stackCount; they are not on the stack.
+    const int onStack = std::min<std::size_t>(stackCount, stack.size());
+    for (int i = 0; i < onStack; ++i) {
+        drawTile(_StackPos, stackBottomY - stackStep * i, stackTiles, stack[i]);
+    }
+}
+
+void Tavrel::drawRegisters() {
+    dx_DrawGraph(_RegisterPos - caseMargin, registerTopY - caseMargin, registerCase, transparent);
+    for (int i = 0; i < registerCount; ++i) {
+        if (registers[i] == 0) continue;  // an empty register lets the case show
+        drawTile(_RegisterPos, registerTopY + registerStep * i, registerTiles, registers[i]);
+    }
+}
+
+void Tavrel::drawStream() {
+    dx_DrawGraph(_StreamPos - caseMargin, streamY - caseMargin, streamCase, transparent);
+    // Left to right in feeding order, starting with the next tile to be fed.
+    for (int place = 0; place < streamLength; ++place) {
+        const int element = (streamHead + place) % streamLength;
+        drawTile(_StreamPos + streamStep * place, streamY, streamTiles, stream[element]);
+    }
+}

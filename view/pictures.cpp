@@ -1,1 +1,62 @@
-// PLACEHOLDER: replaced by the work on this file
+// Loads the tile and case pictures of the three board areas into the game's
+// handle maps; never draws. Only the constructor calls the loaders.
+#include <string>
+#include <vector>
+
+#include "app/dx.hpp"
+#include "app/fatal_error.hpp"
+#include "game/tavrel.hpp"
+
+namespace {
+
+// What tells one board area's pictures from another's.
+struct AreaPictures {
+    int cells;  // cell k shows the tile 2 to the power k
+    int cellWidth;
+    int cellHeight;
+    const char* failureMessage;
+};
+
+constexpr AreaPictures stackPictures{12, Tavrel::_StackImageSize, 20,
+                                     "StackImageの読み込みに失敗"};
+constexpr AreaPictures registerPictures{12, Tavrel::_RegisterImageSize, 40,
+                                        "RegisterImageの読み込みに失敗"};
+// The stream only ever holds 1, 2, 4 and 8; the higher keys keep handle 0.
+constexpr AreaPictures streamPictures{4, Tavrel::_StreamImageSize, 20,
+                                      "StreamImageの読み込みに失敗"};
+
+void loadArea(const AreaPictures& area, const std::string& picturePath,
+              const std::string& casePath, HandleMap& tiles, ImageHandle& caseHandle) {
+    for (const auto& [value, handle] : tiles) {
+        if (handle != 0) dx_DeleteGraph(handle, 0);
+    }
+
+    std::vector<int> handles(area.cells, 0);
+    if (dx_LoadDivGraph(picturePath.c_str(), area.cells, 1, area.cells, area.cellWidth,
+                        area.cellHeight, handles.data(), 0) == -1) {
+        throw PictureLoadError(area.failureMessage);
+    }
+    Tile value = 1;
+    for (int handle : handles) {
+        tiles[value] = handle;
+        value *= 2;
+    }
+
+    if (caseHandle != 0) dx_DeleteGraph(caseHandle, 0);
+    // A case that fails to load is drawn as the failed handle; the game goes on.
+    caseHandle = dx_LoadGraph(casePath.c_str(), 0);
+}
+
+}  // namespace
+
+void Tavrel::loadStackImages(const std::string& picturePath, const std::string& casePath) {
+    loadArea(stackPictures, picturePath, casePath, stackTiles, stackCase);
+}
+
+void Tavrel::loadRegisterImages(const std::string& picturePath, const std::string& casePath) {
+    loadArea(registerPictures, picturePath, casePath, registerTiles, registerCase);
+}
+
+void Tavrel::loadStreamImages(const std::string& picturePath, const std::string& casePath) {
+    loadArea(streamPictures, picturePath, casePath, streamTiles, streamCase);
+}

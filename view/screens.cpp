@@ -1,1 +1,122 @@
-// PLACEHOLDER: replaced by the work on this file
+// The help screen, the tutorial and the loading of its pictures. The screens
+// poll fixed keys of their own, never the key map, and leave the game's tiles
+// and score as they were.
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "app/dx.hpp"
+#include "app/fatal_error.hpp"
+#include "game/tavrel.hpp"
+#include "input/keyobs/keyobs.hpp"
+#include "view/text.hpp"
+
+namespace {
+
+// Key codes of the key name table; the digits on the screens mean the keypad.
+constexpr int keySpace = 57;
+constexpr int keyNumpad5 = 76;
+constexpr int keyNumpad6 = 77;
+constexpr int keyQ = 16;
+constexpr int keyEscape = 1;
+constexpr int keyNumpad4 = 75;
+constexpr int keyB = 48;
+
+constexpr int pollPauseMs = 50;
+constexpr int transparent = 1;
+
+enum class Choice { close, next, previous };
+
+struct KeyChoice {
+    int keyCode;
+    Choice choice;
+};
+
+// Tested in this order; the first key pushed decides.
+constexpr std::array helpKeys{
+    KeyChoice{keySpace, Choice::close},   KeyChoice{keyNumpad5, Choice::close},
+    KeyChoice{keyQ, Choice::close},       KeyChoice{keyEscape, Choice::close},
+    KeyChoice{keyNumpad4, Choice::close}, KeyChoice{keyB, Choice::close},
+};
+constexpr std::array titleKeys{
+    KeyChoice{keySpace, Choice::next},
+    KeyChoice{keyNumpad6, Choice::next},
+    KeyChoice{keyQ, Choice::close},
+    KeyChoice{keyEscape, Choice::close},
+};
+constexpr std::array pageKeys{
+    KeyChoice{keySpace, Choice::next},       KeyChoice{keyNumpad6, Choice::next},
+    KeyChoice{keyQ, Choice::close},          KeyChoice{keyEscape, Choice::close},
+    KeyChoice{keyNumpad4, Choice::previous}, KeyChoice{keyB, Choice::previous},
+};
+
+constexpr std::array helpLines{
+    view::TextLine{Tavrel::_InfoAreaPos, 40, "Help (Commands)", 0x80FF80},
+    view::TextLine{view::lineColumn, 60, "[H] Help (this)", view::white},
+    view::TextLine{view::lineColumn, 80, "[N] NewGame (NewSeed)", view::white},
+    view::TextLine{view::lineColumn, 100, "[R] Reset (SameSeed)", view::white},
+    view::TextLine{view::lineColumn, 120, view::tutorialLine, view::white},
+    view::TextLine{view::lineColumn, 200, view::quitLine, view::grey},
+    view::TextLine{view::lineColumn, 260, "Press [5]", 0xFFF000},
+};
+constexpr std::array tutorialTitleLines{
+    view::TextLine{Tavrel::_InfoAreaPos, 40, "Tutorial", 0x0080FF},
+    view::TextLine{view::lineColumn, 60, "[Space],[6] : Next", view::white},
+    view::TextLine{view::lineColumn, 80, "[B],[4] : Prev", view::white},
+    view::TextLine{view::lineColumn, 100, "[Q],[ESC] : Quit", view::grey},
+    view::TextLine{view::lineColumn, 260, "Press [6] ->", 0xFFFF00},
+};
+
+// Polls a snapshot each 50 ms until one of the keys is pushed. A closed
+// window closes the screen at once; the main loop then ends the program.
+// A key already held when the screen opened counts as held, not pushed.
+Choice waitForChoice(std::span<const KeyChoice> keys) {
+    for (;;) {
+        Keyobs::update();
+        for (const KeyChoice& key : keys) {
+            if (Keyobs::isPushed(key.keyCode)) return key.choice;
+        }
+        if (dx_ProcessMessage() == -1) return Choice::close;
+        dx_WaitTimer(pollPauseMs);
+    }
+}
+
+}  // namespace
+
+void Tavrel::loadTutorial() {
+    tutorialImages.resize(tutorialPaths.size(), 0);
+    for (std::size_t i = 0; i < tutorialPaths.size(); ++i) {
+        if (tutorialImages[i] != 0) continue;  // already loaded
+        tutorialImages[i] = dx_LoadGraph(tutorialPaths[i].c_str(), 0);
+        if (tutorialImages[i] == -1) throw PictureLoadError("チュートリアル画像の読み込みに失敗");
+    }
+}
+
+void Tavrel::showHelp() {
+    played = true;
+    dx_ClearDrawScreen(nullptr);
+    update();
+    view::drawLines(helpLines);
+    waitForChoice(helpKeys);
+}
+
+void Tavrel::showTutorial() {
+    played = true;
+    dx_ClearDrawScreen(nullptr);
+    update();
+    view::drawLines(tutorialTitleLines);
+    if (waitForChoice(titleKeys) == Choice::close) return;
+
+    std::size_t page = 1;
+    while (page <= tutorialImages.size()) {
+        dx_ClearDrawScreen(nullptr);
+        update();
+        dx_DrawGraph(0, 0, tutorialImages[page - 1], transparent);
+        switch (waitForChoice(pageKeys)) {
+            case Choice::close: return;
+            case Choice::next: ++page; break;
+            // Previous on the first page shows it again; the title does not return.
+            case Choice::previous: if (page > 1) --page; break;
+        }
+    }
+}

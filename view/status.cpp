@@ -1,1 +1,49 @@
-// PLACEHOLDER: replaced by the work on this file
+// Writes the status line and the welcome and congratulation blocks over the
+// board. Changes no game state.
+#include <array>
+#include <string>
+
+#include "game/tavrel.hpp"
+#include "rnd/rnd.hpp"
+#include "view/text.hpp"
+
+namespace {
+
+constexpr int statusLineY = 430;
+
+constexpr std::array congratulationLines{
+    view::TextLine{Tavrel::_CongratulationsPos, 140, "Congratulations!", 0xFFFF00},
+    view::TextLine{view::lineColumn, 160, "[N] NewGame (New Seed)", view::white},
+    view::TextLine{view::lineColumn, 180, "[R] Retry (Same Seed)", view::white},
+    view::TextLine{view::lineColumn, 200, view::quitLine, view::grey},
+};
+
+// The welcome block's lines above the key map notice, and the one below it.
+constexpr std::array welcomeLines{
+    view::TextLine{view::headlineColumn, 40, "Welcome Tavrel", 0x00FF80},
+    view::TextLine{view::lineColumn, 60, "[H] Help (Commands)", view::white},
+    view::TextLine{view::lineColumn, 80, view::tutorialLine, view::white},
+    view::TextLine{view::headlineColumn, 120, "KeyConfig:", 0xAAFFAA},
+};
+constexpr int noticeY = 140;
+constexpr view::TextLine welcomeQuitLine{view::lineColumn, 260, view::quitLine, view::grey};
+
+}  // namespace
+
+void Tavrel::drawScore() {
+    view::drawText(_ScorePos, statusLineY, "Score:" + std::to_string(score), view::white);
+}
+
+void Tavrel::drawSeed() {
+    view::drawText(_SeedPos, statusLineY, "[" + std::to_string(rnd::getSeed()) + "]",
+                   view::white);
+}
+
+void Tavrel::drawCongratulations() { view::drawLines(congratulationLines); }
+
+void Tavrel::drawWelcome() {
+    view::drawLines(welcomeLines);
+    // An empty notice (a key map without bindings) leaves its line blank.
+    if (!notice.empty()) view::drawText(view::lineColumn, noticeY, notice, view::white);
+    view::drawLines(std::array{welcomeQuitLine});
+}

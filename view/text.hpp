@@ -1,0 +1,38 @@
+// Text drawing shared by the board's status texts and the modal screens: one
+// line of text at a place, in a colour, with the game's edge colour 0.
+#pragma once
+
+#include <string>
+
+#include "app/dx.hpp"
+
+namespace view {
+
+inline constexpr unsigned white = 0xFFFFFF;
+inline constexpr unsigned grey = 0xBBBBBB;  // every quit line
+inline constexpr unsigned edgeColour = 0;
+
+// Headlines stand at the left column, the lines under them at the right one.
+inline constexpr int headlineColumn = 80;
+inline constexpr int lineColumn = 100;
+
+inline constexpr const char* quitLine = "[Q],[ESC] Quit";
+inline constexpr const char* tutorialLine = "[T] Tutorial";
+
+struct TextLine {
+    int x;
+    int y;
+    const char* text;
+    unsigned colour;
+};
+
+inline void drawText(int x, int y, const std::string& text, unsigned colour) {
+    dx_DrawString(x, y, text.c_str(), colour, edgeColour);
+}
+
+template <typename Lines>
+void drawLines(const Lines& lines) {
+    for (const TextLine& line : lines) dx_DrawString(line.x, line.y, line.text, line.colour, edgeColour);
+}
+
+}  // namespace view
