@@ -25,7 +25,7 @@ public:
     LibraryShutdownGuard& operator=(const LibraryShutdownGuard&) = delete;
 };
 
-enum class ScanOutcome { carryOn, endScan, quit };
+}  // namespace
 
 ScanOutcome runCommand(Tavrel& game, char command) {
     switch (command) {
@@ -47,6 +47,8 @@ ScanOutcome runCommand(Tavrel& game, char command) {
         default: return ScanOutcome::carryOn;  // '8', lower case and the rest do nothing
     }
 }
+
+namespace {
 
 // Walks the bindings in index order and runs the commands of every pushed key.
 ScanOutcome scanBindings(Tavrel& game) {
