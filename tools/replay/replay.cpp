@@ -1,0 +1,66 @@
+// The replay steps behind tavrel-replay; no second copy of the rules lives here.
+#include "tools/replay/replay.hpp"
+
+#include <charconv>
+
+#include "app/entry.hpp"
+#include "game/tavrel.hpp"
+#include "rnd/rnd.hpp"
+
+namespace replay {
+
+std::optional<std::uint32_t> parseSeed(std::string_view text) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    std::uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (seed == rnd::unpredictableSeed) return std::nullopt;
+    return seed;
+}
+
+void startFrom(Tavrel& game, std::uint32_t seed) {
+    rnd::setSeed(seed);
+    game.reset();
+}
+
+void applyCommands(Tavrel& game, std::string_view commands) {
+    for (char command : commands) {
+        switch (command) {
+            case 'H':
+            case 'N':
+            case 'T':
+            case 'Q': break;
+            default: runCommand(game, command);
+        }
+    }
+}
+
+std::string describe(const Tavrel& game) {
+    std::string text;
+    auto field = [&text](const char* name, auto value) {
+        text += name;
+        text += ' ';
+        text += std::to_string(value);
+        text += '\n';
+    };
+    auto tiles = [&text](const char* name, auto first, auto last) {
+        text += name;
+        for (auto tile = first; tile != last; ++tile) text += ' ' + std::to_string(*tile);
+        text += '\n';
+    };
+    field("seed", rnd::getSeed());
+    field("score", game.score);
+    field("played", int{game.played});
+    field("cleared", int{game.cleared});
+    tiles("stack", game.stack.begin(), game.stack.begin() + game.stackCount);
+    tiles("registers", game.registers.begin(), game.registers.end());
+    std::array<Tile, Tavrel::streamLength> feedingOrder;
+    for (int i = 0; i < Tavrel::streamLength; ++i) {
+        feedingOrder[i] = game.stream[(game.streamHead + i) % Tavrel::streamLength];
+    }
+    tiles("stream", feedingOrder.begin(), feedingOrder.end());
+    field("head", game.streamHead);
+    return text;
+}
+
+}  // namespace replay

@@ -1,0 +1,29 @@
+// Replays a shared game from its seed and command characters on the game's own
+// operations, and describes the final state as tavrel-replay prints it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Tavrel;
+
+namespace replay {
+
+// A decimal seed from 0 to 4294967294 (all ones would ask for an unpredictable
+// one); nothing else, not even a sign or a blank, is accepted.
+std::optional<std::uint32_t> parseSeed(std::string_view text);
+
+// Leaves the game as entering the seed and then restarting would.
+void startFrom(Tavrel& game, std::uint32_t seed);
+
+// Moves and 'R' act as in the frame loop; screens and quit have no place in a
+// replay, so 'H', 'N', 'T' and 'Q' do nothing, like every other character.
+void applyCommands(Tavrel& game, std::string_view commands);
+
+// seed, score, played, cleared, stack (bottom first), registers, stream (from
+// the head), head: one field a line.
+std::string describe(const Tavrel& game);
+
+}  // namespace replay
