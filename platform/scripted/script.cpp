@@ -1,0 +1,127 @@
+// Reads demo scripts. Knows key names and the script's own words, nothing of
+// the game; uses its own copy of the names so it never fills the game's table.
+#include "platform/scripted/script.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <unordered_map>
+
+#include "input/keyconfig/keytable.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int keyCodeCount = 256;
+
+const std::unordered_map<std::string_view, int>& codesByName() {
+    static const std::unordered_map<std::string_view, int> codes = [] {
+        std::unordered_map<std::string_view, int> byName;
+        for (const KeyName& key : keyNameList()) byName.emplace(key.name, key.code);
+        return byName;
+    }();
+    return codes;
+}
+
+const std::array<std::string_view, keyCodeCount>& namesByCode() {
+    static const std::array<std::string_view, keyCodeCount> names = [] {
+        std::array<std::string_view, keyCodeCount> byCode{};
+        for (const KeyName& key : keyNameList()) {
+            if (key.code >= 0 && key.code < keyCodeCount) byCode[key.code] = key.name;
+        }
+        return byCode;
+    }();
+    return names;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<std::string_view> splitWords(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && isBlank(text[at])) ++at;
+        std::size_t end = at;
+        while (end < text.size() && !isBlank(text[end])) ++end;
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+bool parseWholeNumber(std::string_view word, int& number) {
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    auto [end, error] = std::from_chars(first, last, number);
+    return error == std::errc{} && end == last;
+}
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+ScriptItem parseSnapshot(int line, const std::vector<std::string_view>& words) {
+    ScriptItem item{ScriptItem::Kind::snapshot, line, {}, 0, {}};
+    if (words.size() == 1 && words[0] == "-") return item;
+    for (std::string_view word : words) {
+        if (word == "-") throw ScriptError(line, "\"-\" (no key held) stands alone on its line");
+        auto found = codesByName().find(word);
+        if (found == codesByName().end()) {
+            throw ScriptError(line, "unknown key name \"" + std::string(word) + "\"");
+        }
+        item.heldKeys.push_back(found->second);
+    }
+    std::sort(item.heldKeys.begin(), item.heldKeys.end());
+    item.heldKeys.erase(std::unique(item.heldKeys.begin(), item.heldKeys.end()), item.heldKeys.end());
+    return item;
+}
+
+}  // namespace
+
+std::string_view keyNameOf(int code) {
+    if (code < 0 || code >= keyCodeCount) return {};
+    return namesByCode()[code];
+}
+
+Script parseScript(std::string_view text) {
+    Script script;
+    int line = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view content = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+
+        content = content.substr(0, content.find('#'));
+        const std::vector<std::string_view> words = splitWords(content);
+        if (words.empty()) continue;
+
+        const std::string_view word = words[0];
+        if (word == "input") {
+            ScriptItem item{ScriptItem::Kind::input, line, {}, 0, {}};
+            if (words.size() != 2 || !parseWholeNumber(words[1], item.number)) {
+                throw ScriptError(line, "input takes one whole number, the entry's raw result");
+            }
+            script.items.push_back(std::move(item));
+        } else if (word == "close") {
+            if (words.size() != 1) throw ScriptError(line, "close takes nothing after it");
+            script.items.push_back({ScriptItem::Kind::close, line, {}, 0, {}});
+        } else if (word == "shot") {
+            if (words.size() != 2 || !endsWith(words[1], ".png")) {
+                throw ScriptError(line, "shot takes one file name ending in .png");
+            }
+            script.items.push_back({ScriptItem::Kind::shot, line, {}, 0, std::string(words[1])});
+        } else if (word == "init-fails") {
+            if (words.size() != 1) throw ScriptError(line, "init-fails takes nothing after it");
+            script.initFails = true;
+        } else {
+            script.items.push_back(parseSnapshot(line, words));
+        }
+    }
+    return script;
+}
+
+}  // namespace platform

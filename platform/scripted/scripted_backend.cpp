@@ -1,0 +1,233 @@
+// The headless back end. Every call writes one trace line before it returns;
+// the results shown after " -> " are the ones the game examines.
+#include "platform/scripted/scripted_backend.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "platform/canvas/canvas.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int keyCodeCount = 256;
+
+std::string quoted(const char* text) {
+    std::string out = "\"";
+    for (const char* c = text == nullptr ? "" : text; *c != '\0'; ++c) {
+        if (*c == '"' || *c == '\\') out += '\\';
+        out += *c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string colourText(unsigned colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", colour & 0xFFFFFFu);
+    return text;
+}
+
+std::string pathText(const char* path) { return path == nullptr ? std::string() : std::string(path); }
+
+std::string words(std::initializer_list<std::string> parts) {
+    std::string line;
+    for (const std::string& part : parts) {
+        if (!line.empty()) line += ' ';
+        line += part;
+    }
+    return line;
+}
+
+using std::to_string;
+
+}  // namespace
+
+ScriptedBackend::ScriptedBackend(Script script, Options options)
+    : script_(std::move(script)), options_(std::move(options)) {}
+
+ScriptedBackend::~ScriptedBackend() = default;
+
+double ScriptedBackend::secondsRunning() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+const ScriptItem* ScriptedBackend::nextAnswer() {
+    while (position_ < script_.items.size()) {
+        const ScriptItem& item = script_.items[position_];
+        if (item.kind == ScriptItem::Kind::snapshot || item.kind == ScriptItem::Kind::input) return &item;
+        ++position_;
+        if (item.kind == ScriptItem::Kind::close) {
+            closing_ = true;
+        } else if (!canvas_) {
+            throw ScriptError(item.line, "no screen to save: the library has not started");
+        } else if (!canvas_->savePng(item.path)) {
+            throw ScriptError(item.line, "cannot write " + item.path);
+        }
+    }
+    return nullptr;
+}
+
+std::string ScriptedBackend::picture(int handle) const {
+    return canvas_ ? canvas_->describePicture(handle) : to_string(handle);
+}
+
+int ScriptedBackend::setGraphMode(int width, int height, int colourDepth, int refreshRate) {
+    width_ = width;
+    height_ = height;
+    if (tracing()) {
+        trace(words({"SetGraphMode", to_string(width), to_string(height), to_string(colourDepth),
+                     to_string(refreshRate)}));
+    }
+    return 0;
+}
+
+int ScriptedBackend::changeWindowMode(int windowed) {
+    if (tracing()) trace(words({"ChangeWindowMode", to_string(windowed)}));
+    return 0;
+}
+
+int ScriptedBackend::setWindowText(const char* title) {
+    if (tracing()) trace(words({"SetWindowText", quoted(title)}));
+    return 0;
+}
+
+int ScriptedBackend::init() {
+    int result = 0;
+    if (script_.initFails) {
+        result = -1;
+    } else if (!canvas_) {
+        canvas_ = Canvas::create(width_, height_, &startFailure_);
+        if (!canvas_) result = -1;
+    }
+    if (tracing()) trace(words({"DxLib_Init", "->", to_string(result)}));
+    return result;
+}
+
+int ScriptedBackend::end() {
+    canvas_.reset();
+    if (tracing()) trace("DxLib_End");
+    return 0;
+}
+
+int ScriptedBackend::processMessage() {
+    // A script that has run out stands for a player who closed the window.
+    const int result = closing_ || position_ >= script_.items.size() ? -1 : 0;
+    if (tracing()) trace(words({"ProcessMessage", "->", to_string(result)}));
+    return result;
+}
+
+int ScriptedBackend::waitTimer(int milliseconds) {
+    if (tracing()) trace(words({"WaitTimer", to_string(milliseconds)}));
+    if (!options_.timedemo && milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    return 0;
+}
+
+int ScriptedBackend::clearDrawScreen(const DxRect* rect) {
+    ++frames_;
+    if (tracing()) {
+        trace(rect == nullptr ? std::string("ClearDrawScreen")
+                              : words({"ClearDrawScreen", to_string(rect->left), to_string(rect->top),
+                                       to_string(rect->right), to_string(rect->bottom)}));
+    }
+    if (!canvas_) return -1;
+    if (rect == nullptr) {
+        canvas_->clear();
+        return 0;
+    }
+    SDL_Surface* surface = canvas_->surface();
+    SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+    return SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, 0, 0, 0)) == 0 ? 0 : -1;
+}
+
+int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
+    const ScriptItem* answer = nextAnswer();
+    if (answer != nullptr && answer->kind != ScriptItem::Kind::snapshot) {
+        throw ScriptError(answer->line,
+                          "the game asks for a keyboard snapshot here, not a number entry answer");
+    }
+    // Past the script's end no key is held.
+    static const std::vector<int> noKeys;
+    const std::vector<int>& held = answer != nullptr ? answer->heldKeys : noKeys;
+    if (answer != nullptr) ++position_;
+
+    if (keyStates != nullptr) {
+        std::memset(keyStates, 0, keyCodeCount);
+        for (int code : held) keyStates[code] = 1;
+    }
+    if (tracing()) {
+        std::string line = "GetHitKeyStateAll ->";
+        if (held.empty()) line += " -";
+        for (int code : held) {
+            line += ' ';
+            line += keyNameOf(code);
+        }
+        trace(line);
+    }
+    return keyStates == nullptr ? -1 : 0;
+}
+
+int ScriptedBackend::loadGraph(const char* path, int notUse3DFlag) {
+    const int handle = canvas_ && path != nullptr ? canvas_->loadPicture(path) : -1;
+    if (tracing()) trace(words({"LoadGraph", pathText(path), to_string(notUse3DFlag), "->", picture(handle)}));
+    return handle;
+}
+
+int ScriptedBackend::loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown,
+                                  int cellWidth, int cellHeight, int* handles, int notUse3DFlag) {
+    const int result = canvas_ && path != nullptr
+                           ? canvas_->loadDividedPicture(path, cellCount, cellsAcross, cellsDown,
+                                                         cellWidth, cellHeight, handles)
+                           : -1;
+    if (tracing()) {
+        trace(words({"LoadDivGraph", pathText(path), to_string(cellCount), to_string(cellsAcross),
+                     to_string(cellsDown), to_string(cellWidth), to_string(cellHeight),
+                     to_string(notUse3DFlag), "->", to_string(result)}));
+    }
+    return result;
+}
+
+int ScriptedBackend::deleteGraph(int handle, int logOutFlag) {
+    if (tracing()) trace(words({"DeleteGraph", picture(handle), to_string(logOutFlag)}));
+    return canvas_ ? canvas_->deletePicture(handle) : -1;
+}
+
+int ScriptedBackend::drawGraph(int x, int y, int handle, int transparent) {
+    if (tracing()) {
+        trace(words({"DrawGraph", to_string(x), to_string(y), picture(handle), to_string(transparent)}));
+    }
+    return canvas_ ? canvas_->drawPicture(x, y, handle, transparent != 0) : -1;
+}
+
+int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
+    if (tracing()) {
+        trace(words({"DrawString", to_string(x), to_string(y), quoted(text), colourText(colour),
+                     colourText(edgeColour)}));
+    }
+    if (!canvas_ || text == nullptr) return -1;
+    return canvas_->drawText(x, y, text, colour);
+}
+
+int ScriptedBackend::keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {
+    const ScriptItem* answer = nextAnswer();
+    if (answer != nullptr && answer->kind != ScriptItem::Kind::input) {
+        throw ScriptError(answer->line,
+                          "the game asks for a number entry answer (input N) here, not a keyboard snapshot");
+    }
+    // Past the script's end the player cancels; the raw answer is never checked,
+    // so a script can hand the game any result at all.
+    const int result = answer != nullptr ? answer->number
+                                         : static_cast<int>(static_cast<long long>(largest) + 1);
+    if (answer != nullptr) ++position_;
+    if (tracing()) {
+        trace(words({"KeyInputNumber", to_string(x), to_string(y), to_string(largest), to_string(smallest),
+                     to_string(cancelAllowed), "->", to_string(result)}));
+    }
+    return result;
+}
+
+}  // namespace platform

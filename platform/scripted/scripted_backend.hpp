@@ -1,0 +1,77 @@
+// The headless back end: draws on the same canvas as the window, takes keys
+// and number answers from a demo script and traces every dx_ call. It knows
+// dx_ calls, key names and the script, nothing of the game.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend.hpp"
+#include "platform/scripted/script.hpp"
+
+namespace platform {
+
+class Canvas;
+
+class ScriptedBackend final : public DxBackend {
+public:
+    // Receives one trace line (no line break) per dx_ call.
+    using TraceSink = std::function<void(const std::string& line)>;
+
+    struct Options {
+        // Counts frames and skips the waits instead of sleeping through them.
+        bool timedemo = false;
+        TraceSink trace;
+    };
+
+    ScriptedBackend(Script script, Options options);
+    ~ScriptedBackend() override;
+
+    int setGraphMode(int width, int height, int colourDepth, int refreshRate) override;
+    int changeWindowMode(int windowed) override;
+    int setWindowText(const char* title) override;
+    int init() override;
+    int end() override;
+    int processMessage() override;
+    int waitTimer(int milliseconds) override;
+    int clearDrawScreen(const DxRect* rect) override;
+    int getHitKeyStateAll(char* keyStates) override;
+    int loadGraph(const char* path, int notUse3DFlag) override;
+    int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                     int cellHeight, int* handles, int notUse3DFlag) override;
+    int deleteGraph(int handle, int logOutFlag) override;
+    int drawGraph(int x, int y, int handle, int transparent) override;
+    int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
+    int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
+
+    // One frame per ClearDrawScreen.
+    long framesDrawn() const { return frames_; }
+    // Wall time since the back end was made.
+    double secondsRunning() const;
+    // Why the canvas could not be made at DxLib_Init; empty otherwise.
+    const std::string& startFailure() const { return startFailure_; }
+
+private:
+    // Acts on the shot and close items up to the next snapshot or number
+    // answer and returns that answer, or nullptr when the script has run out.
+    const ScriptItem* nextAnswer();
+    std::string picture(int handle) const;
+    bool tracing() const { return static_cast<bool>(options_.trace); }
+    void trace(const std::string& line) const { options_.trace(line); }
+
+    Script script_;
+    Options options_;
+    std::size_t position_ = 0;
+    bool closing_ = false;
+    int width_ = 640;
+    int height_ = 480;
+    std::unique_ptr<Canvas> canvas_;
+    std::string startFailure_;
+    long frames_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace platform
