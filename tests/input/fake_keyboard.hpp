@@ -1,0 +1,39 @@
+// A back end that only has a keyboard: tests set which keys are down and the
+// observer reads them through dx_GetHitKeyStateAll. Draws and waits nothing.
+#pragma once
+
+#include <array>
+#include <cstring>
+
+#include "platform/backend.hpp"
+
+class FakeKeyboard : public platform::DxBackend {
+public:
+    FakeKeyboard() { platform::installBackend(this); }
+    ~FakeKeyboard() override { platform::installBackend(nullptr); }
+    FakeKeyboard(const FakeKeyboard&) = delete;
+    FakeKeyboard& operator=(const FakeKeyboard&) = delete;
+
+    // What the next snapshot reports: byte k non-zero while key k is down.
+    std::array<char, 256> down{};
+
+    int getHitKeyStateAll(char* keyStates) override {
+        std::memcpy(keyStates, down.data(), down.size());
+        return 0;
+    }
+
+    int setGraphMode(int, int, int, int) override { return 0; }
+    int changeWindowMode(int) override { return 0; }
+    int setWindowText(const char*) override { return 0; }
+    int init() override { return 0; }
+    int end() override { return 0; }
+    int processMessage() override { return 0; }
+    int waitTimer(int) override { return 0; }
+    int clearDrawScreen(const DxRect*) override { return 0; }
+    int loadGraph(const char*, int) override { return -1; }
+    int loadDivGraph(const char*, int, int, int, int, int, int*, int) override { return -1; }
+    int deleteGraph(int, int) override { return 0; }
+    int drawGraph(int, int, int, int) override { return 0; }
+    int drawString(int, int, const char*, unsigned, unsigned) override { return 0; }
+    int keyInputNumber(int, int, int, int, int) override { return -1; }
+};
