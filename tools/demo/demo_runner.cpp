@@ -1,0 +1,135 @@
+// Reads the script, installs the scripted back end for the length of one run
+// of the entry routine, and turns the way the run ended into an exit status.
+#include "tools/demo/demo_runner.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "app/entry.hpp"
+#include "app/error_report.hpp"
+#include "app/fatal_error.hpp"
+
+namespace demo {
+
+namespace {
+
+constexpr const char* usageLine = "usage: tavrel-demo SCRIPT [--trace FILE] [--timedemo]\n";
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) return std::nullopt;
+    return text.str();
+}
+
+// Keeps the back end installed exactly as long as the run.
+class InstalledBackend {
+public:
+    explicit InstalledBackend(platform::DxBackend* backend) { platform::installBackend(backend); }
+    ~InstalledBackend() { platform::installBackend(nullptr); }
+    InstalledBackend(const InstalledBackend&) = delete;
+    InstalledBackend& operator=(const InstalledBackend&) = delete;
+};
+
+void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out) {
+    const double seconds = backend.secondsRunning();
+    const double rate = seconds > 0 ? static_cast<double>(backend.framesDrawn()) / seconds : 0.0;
+    char line[96];
+    std::snprintf(line, sizeof line, "frames %ld, %.1f frames per second\n", backend.framesDrawn(), rate);
+    out << line;
+}
+
+}  // namespace
+
+int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> text = readWholeFile(options.scriptPath);
+    if (!text) {
+        err << "tavrel-demo: cannot read script " << options.scriptPath << "\n" << usageLine;
+        return scriptFailureStatus;
+    }
+
+    platform::Script script;
+    try {
+        script = platform::parseScript(*text);
+    } catch (const platform::ScriptError& error) {
+        err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
+        return scriptFailureStatus;
+    }
+
+    std::ofstream traceFile;
+    if (!options.tracePath.empty()) {
+        traceFile.open(options.tracePath, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << "tavrel-demo: cannot write trace " << options.tracePath << "\n";
+            return scriptFailureStatus;
+        }
+    }
+
+    platform::ScriptedBackend::Options backendOptions;
+    backendOptions.timedemo = options.timedemo;
+    if (traceFile.is_open() || options.traceSink) {
+        backendOptions.trace = [&traceFile, &options](const std::string& line) {
+            if (traceFile.is_open()) traceFile << line << '\n';
+            if (options.traceSink) options.traceSink(line);
+        };
+    }
+    platform::ScriptedBackend backend(std::move(script), std::move(backendOptions));
+
+    int status = 0;
+    try {
+        InstalledBackend installed(&backend);
+        runEntryRoutine();
+    } catch (const platform::ScriptError& error) {
+        err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
+        return scriptFailureStatus;
+    } catch (const FatalError& error) {
+        // The game's own report, without the message box a player would see.
+        if (!backend.startFailure().empty()) err << "tavrel-demo: " << backend.startFailure() << "\n";
+        err << makeErrorReport(error).text;
+        status = 1;
+    } catch (const std::exception& error) {
+        err << "tavrel-demo: unexpected error: " << error.what() << "\n";
+        return unexpectedErrorStatus;
+    }
+
+    if (options.timedemo) reportTimedemo(backend, out);
+    return status;
+}
+
+int demoMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    DemoOptions options;
+    bool haveScript = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument == "--timedemo") {
+            options.timedemo = true;
+        } else if (argument == "--trace") {
+            if (at + 1 == arguments.size()) {
+                err << "tavrel-demo: --trace needs a FILE\n" << usageLine;
+                return scriptFailureStatus;
+            }
+            options.tracePath = arguments[++at];
+        } else if (argument.starts_with("-") && argument != "-") {
+            err << "tavrel-demo: unknown option " << argument << "\n" << usageLine;
+            return scriptFailureStatus;
+        } else if (haveScript) {
+            err << "tavrel-demo: one SCRIPT only\n" << usageLine;
+            return scriptFailureStatus;
+        } else {
+            options.scriptPath = argument;
+            haveScript = true;
+        }
+    }
+    if (!haveScript) {
+        err << usageLine;
+        return scriptFailureStatus;
+    }
+    return runDemo(options, out, err);
+}
+
+}  // namespace demo

@@ -1,0 +1,34 @@
+// tavrel-demo: runs the game's real entry routine headless on the scripted
+// back end, in the current folder. Never opens a message box.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/scripted/scripted_backend.hpp"
+
+namespace demo {
+
+inline constexpr int scriptFailureStatus = 2;
+inline constexpr int unexpectedErrorStatus = 3;
+
+struct DemoOptions {
+    std::string scriptPath;
+    std::string tracePath;  // empty: no trace file
+    // No waits; the frames and frames per second go to out at the end.
+    bool timedemo = false;
+    // Receives every trace line too, for callers that keep the trace in memory.
+    platform::ScriptedBackend::TraceSink traceSink;
+};
+
+// The exit status the game would give: 0 after a quit, 1 after a fatal error
+// (its report on err); 2 when the script cannot be read or does not fit the
+// game's calls; 3 when something other than a game error escapes.
+int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+// tavrel-demo SCRIPT [--trace FILE] [--timedemo]; arguments without the
+// program name. A bad command line gets the usage line and status 2.
+int demoMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace demo
