@@ -1,0 +1,324 @@
+// SDL2 window, keyboard and clock behind the dx_ operations. Drawing goes to
+// the shared software canvas; the window only ever receives finished copies
+// of it, through the window surface (no renderer, no OpenGL).
+#include "platform/sdl/sdl_backend.hpp"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "platform/canvas/canvas.hpp"
+#include "platform/sdl/number_entry.hpp"
+#include "platform/sdl/scancode_keys.hpp"
+
+namespace platform {
+
+namespace {
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+// Stops SDL when a session goes, whether or not it got as far as a window.
+struct SdlStopper {
+    SdlStopper() = default;
+    SdlStopper(const SdlStopper&) = delete;
+    SdlStopper& operator=(const SdlStopper&) = delete;
+    ~SdlStopper() { SDL_Quit(); }
+};
+
+Uint32 rgb(SDL_PixelFormat* format, unsigned colour) {
+    return SDL_MapRGB(format, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+int digitOf(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return scancode - SDL_SCANCODE_1 + 1;
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return scancode - SDL_SCANCODE_KP_1 + 1;
+    if (scancode == SDL_SCANCODE_0 || scancode == SDL_SCANCODE_KP_0) return 0;
+    return -1;
+}
+
+// The number entry box on the canvas; puts back what it covered when done.
+class NumberField {
+public:
+    static constexpr unsigned backgroundColour = 0x203050;
+    static constexpr unsigned digitColour = 0xFFFFFF;
+    static constexpr int padding = 2;
+    static constexpr int caretWidth = 2;
+
+    NumberField(Canvas& canvas, int x, int y, int maxDigits) : canvas_(canvas) {
+        int digitWidth = 0;
+        TTF_SizeUTF8(canvas.font(), "0", &digitWidth, nullptr);
+        digitWidth_ = digitWidth;
+        lineHeight_ = TTF_FontHeight(canvas.font());
+        area_ = SDL_Rect{x, y, (maxDigits + 1) * digitWidth_ + 2 * padding, lineHeight_ + 2 * padding};
+        covered_.reset(SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 16, SDL_PIXELFORMAT_RGB565));
+        if (covered_) {
+            SDL_Rect from = area_;
+            SDL_BlitSurface(canvas.surface(), &from, covered_.get(), nullptr);
+        }
+    }
+    NumberField(const NumberField&) = delete;
+    NumberField& operator=(const NumberField&) = delete;
+    ~NumberField() {
+        if (!covered_) return;
+        SDL_Rect to = area_;
+        SDL_BlitSurface(covered_.get(), nullptr, canvas_.surface(), &to);
+    }
+
+    void draw(const std::string& digits) {
+        SDL_Surface* surface = canvas_.surface();
+        SDL_FillRect(surface, &area_, rgb(surface->format, backgroundColour));
+        canvas_.drawText(area_.x + padding, area_.y + padding, digits, digitColour);
+        SDL_Rect caret{area_.x + padding + static_cast<int>(digits.size()) * digitWidth_, area_.y + padding,
+                       caretWidth, lineHeight_};
+        SDL_FillRect(surface, &caret, rgb(surface->format, digitColour));
+    }
+
+private:
+    Canvas& canvas_;
+    SDL_Rect area_{};
+    int digitWidth_ = 0;
+    int lineHeight_ = 0;
+    SurfacePtr covered_;
+};
+
+}  // namespace
+
+struct SdlBackend::Session {
+    SdlStopper stopper;  // first member, so SDL stops after everything below is gone
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<Canvas> canvas;
+    ScancodeKeyCodes keyCodes = makeScancodeKeyCodes();
+    // Keys pushed since the last snapshot: a tap shorter than a frame still
+    // reaches the game once, though the key is up again when it looks.
+    std::array<bool, 256> pushedSinceSnapshot{};
+    bool closing = false;  // stays set: every later ProcessMessage reports it
+    bool stale = true;     // the window does not show the canvas as it stands
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: closing = true; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) closing = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    stale = true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0) {
+                    const int code = keyCodes[event.key.keysym.scancode];
+                    if (code > 0) pushedSinceSnapshot[code] = true;
+                }
+                break;
+            default: break;
+        }
+    }
+
+    void drainEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void present() {
+        if (!stale) return;
+        SDL_Surface* target = SDL_GetWindowSurface(window.get());
+        if (target == nullptr) return;
+        SDL_BlitSurface(canvas->surface(), nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(window.get());
+        stale = false;
+    }
+
+    // Keystrokes that happened before or during a number entry belong to it.
+    void forgetKeystrokes() {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        pushedSinceSnapshot.fill(false);
+    }
+};
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() = default;
+
+int SdlBackend::setGraphMode(int width, int height, int, int) {
+    if (width <= 0 || height <= 0) return -1;
+    width_ = width;
+    height_ = height;
+    return 0;
+}
+
+// The game only ever runs in a window.
+int SdlBackend::changeWindowMode(int) { return 0; }
+
+int SdlBackend::setWindowText(const char* title) {
+    title_ = title != nullptr ? title : "";
+    if (session_) SDL_SetWindowTitle(session_->window.get(), title_.c_str());
+    return 0;
+}
+
+int SdlBackend::init() {
+    if (session_) return 0;
+    startFailure_.clear();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    auto session = std::make_unique<Session>();
+    auto fail = [this](std::string why) {
+        startFailure_ = std::move(why);
+        return -1;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           width_, height_, SDL_WINDOW_SHOWN));
+    if (!session->window) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    // Keys are read as keys; no text or input method events are wanted.
+    SDL_StopTextInput();
+    std::string canvasFailure;
+    session->canvas = Canvas::create(width_, height_, &canvasFailure);
+    if (!session->canvas) return fail(canvasFailure);
+    if (SDL_GetWindowSurface(session->window.get()) == nullptr) {
+        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    session_ = std::move(session);
+    return 0;
+}
+
+int SdlBackend::end() {
+    session_.reset();
+    return 0;
+}
+
+int SdlBackend::processMessage() {
+    if (!session_) return -1;
+    session_->drainEvents();
+    session_->present();
+    return session_->closing ? -1 : 0;
+}
+
+int SdlBackend::waitTimer(int milliseconds) {
+    if (session_) session_->present();
+    SDL_Delay(milliseconds > 0 ? static_cast<Uint32>(milliseconds) : 0);
+    return 0;
+}
+
+int SdlBackend::clearDrawScreen(const DxRect* rect) {
+    if (!session_) return -1;
+    SDL_Surface* surface = session_->canvas->surface();
+    if (rect == nullptr) {
+        session_->canvas->clear();
+    } else {
+        SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
+        SDL_FillRect(surface, &area, rgb(surface->format, 0));
+    }
+    session_->stale = true;
+    return 0;
+}
+
+int SdlBackend::getHitKeyStateAll(char* keyStates) {
+    std::memset(keyStates, 0, 256);
+    if (!session_) return -1;
+    Session& session = *session_;
+    SDL_PumpEvents();
+    std::array<SDL_Event, 32> events;
+    int count;
+    while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_KEYDOWN,
+                                   SDL_KEYUP)) > 0) {
+        for (int i = 0; i < count; ++i) session.handle(events[i]);
+    }
+    int scancodeCount = 0;
+    const Uint8* held = SDL_GetKeyboardState(&scancodeCount);
+    for (int scancode = 0; scancode < scancodeCount && scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const int code = session.keyCodes[scancode];
+        if (code > 0 && (held[scancode] != 0 || session.pushedSinceSnapshot[code])) keyStates[code] = 1;
+    }
+    session.pushedSinceSnapshot.fill(false);
+    return 0;
+}
+
+int SdlBackend::loadGraph(const char* path, int) {
+    if (!session_ || path == nullptr) return -1;
+    return session_->canvas->loadPicture(path);
+}
+
+int SdlBackend::loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                             int cellHeight, int* handles, int) {
+    if (!session_ || path == nullptr) return -1;
+    return session_->canvas->loadDividedPicture(path, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight,
+                                                handles);
+}
+
+int SdlBackend::deleteGraph(int handle, int) {
+    if (!session_) return -1;
+    return session_->canvas->deletePicture(handle);
+}
+
+int SdlBackend::drawGraph(int x, int y, int handle, int transparent) {
+    if (!session_) return -1;
+    session_->stale = true;
+    return session_->canvas->drawPicture(x, y, handle, transparent != 0);
+}
+
+// Edges are not drawn: the game always asks for none.
+int SdlBackend::drawString(int x, int y, const char* text, unsigned colour, unsigned) {
+    if (!session_ || text == nullptr) return -1;
+    session_->stale = true;
+    return session_->canvas->drawText(x, y, text, colour);
+}
+
+int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {
+    if (!session_) return -1;
+    Session& session = *session_;
+    NumberEntry entry(largest, smallest, cancelAllowed != 0);
+    // A closed window cancels the entry and stays pending for ProcessMessage.
+    const int closedAnswer = entry.cancel().value_or(-1);
+    if (session.closing) return closedAnswer;
+
+    session.forgetKeystrokes();
+    std::optional<int> answer;
+    {
+        NumberField field(*session.canvas, x, y, entry.maxDigits());
+        field.draw(entry.text());
+        session.stale = true;
+        session.present();
+        while (!answer) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+            if (event.type != SDL_KEYDOWN) {
+                session.handle(event);
+                if (session.closing) answer = closedAnswer;
+                session.present();
+                continue;
+            }
+            const SDL_KeyboardEvent& key = event.key;
+            bool edited = false;
+            switch (key.keysym.scancode) {
+                case SDL_SCANCODE_BACKSPACE:
+                case SDL_SCANCODE_KP_BACKSPACE: edited = entry.erase(); break;
+                // Only a fresh push ends the entry, never the repeat of a key
+                // that was already held when the field opened.
+                case SDL_SCANCODE_RETURN:
+                case SDL_SCANCODE_KP_ENTER:
+                    if (key.repeat == 0) answer = entry.confirm();
+                    break;
+                case SDL_SCANCODE_ESCAPE:
+                    if (key.repeat == 0) answer = entry.cancel();
+                    break;
+                default: edited = entry.typeDigit(digitOf(key.keysym.scancode)); break;
+            }
+            if (edited) {
+                field.draw(entry.text());
+                session.stale = true;
+                session.present();
+            }
+        }
+    }
+    // What was typed must not reach the game's next key snapshot as pushes.
+    session.forgetKeystrokes();
+    session.stale = true;
+    return *answer;
+}
+
+}  // namespace platform
