@@ -116,9 +116,9 @@ public:
                    rgb(0x141A26));
     }
 
-    void tileChip(Image& image, float x, float y, int value, float w = 0, float h = chipHeight) {
+    void tileChip(Image& image, float x, float y, int value, float w = 0, float h = chipHeight, int fontSize = 10) {
         if (w == 0) w = std::max(16.0f, float(keyFont().width(std::to_string(value))) + 7);
-        drawTile(image, fonts_, {x, y, w, h}, value, 3, 10);
+        drawTile(image, fonts_, {x, y, w, h}, value, 3, fontSize);
     }
 
     // Lays the paragraph out in `width`; draws it when `image` is given. Returns its height.
@@ -160,9 +160,9 @@ public:
     }
 
 private:
-    // Caps and tiles next to each other need a hair of room.
+    // Caps and tiles side by side need a hair of room; punctuation hugs them.
     float glue(const Token& before, const Token& after) {
-        return (before.kind != Token::Word || after.kind != Token::Word) ? 1.0f : 0.0f;
+        return (before.kind != Token::Word && after.kind != Token::Word) ? 1.0f : 0.0f;
     }
 
     void drawToken(Image& image, const Token& token, float x, float y, Colour ink) {
@@ -249,26 +249,33 @@ void frame(Image& image, Box area, float radius = 7) {
     image.fill(outer.grown(1), ring(roundedBox(outer, radius), roundedBox(outer.grown(-1.5f), radius - 1.5f)), pointer);
 }
 
-void arrow(Image& image, Point from, Point to) {
+// An arrow along a path of straight legs, its head on the last leg.
+void arrow(Image& image, const std::vector<Point>& path) {
+    const Point from = path[path.size() - 2], to = path.back();
     const float dx = to.x - from.x, dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     const float ux = dx / length, uy = dy / length;
     const float headLength = 9, headHalf = 5.5f;
     const Point base{to.x - ux * headLength, to.y - uy * headLength};
-    const Point left{base.x - uy * headHalf, base.y + ux * headHalf};
-    const Point right{base.x + uy * headHalf, base.y - ux * headHalf};
-    const Box bounds{std::min(from.x, to.x) - 12, std::min(from.y, to.y) - 12, std::abs(dx) + 24, std::abs(dy) + 24};
     auto head = [&](float grow) {
-        const Point tip{to.x + ux * grow * 1.6f, to.y + uy * grow * 1.6f};
-        const Point l{left.x - ux * grow + (left.x - base.x) / headHalf * grow,
-                      left.y - uy * grow + (left.y - base.y) / headHalf * grow};
-        const Point r{right.x - ux * grow + (right.x - base.x) / headHalf * grow,
-                      right.y - uy * grow + (right.y - base.y) / headHalf * grow};
-        return triangle(tip, l, r);
+        const float half = headHalf + grow * 1.5f;
+        const Point back{base.x - ux * grow, base.y - uy * grow};
+        return triangle({to.x + ux * grow * 1.8f, to.y + uy * grow * 1.8f}, {back.x - uy * half, back.y + ux * half},
+                        {back.x + uy * half, back.y - ux * half});
     };
-    image.fill(bounds, either(capsule(from, base, 3.2f), head(1.6f)), pointerRim);
-    image.fill(bounds, either(capsule(from, base, 1.6f), head(0)), pointer);
+    auto shaft = [&](float halfWidth) {
+        Inside legs = capsule(path[0], path.size() == 2 ? base : path[1], halfWidth);
+        for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+            legs = either(legs, capsule(path[i], i + 2 == path.size() ? base : path[i + 1], halfWidth));
+        }
+        return legs;
+    };
+    const Box bounds{0, 0, float(image.width()), float(image.height())};
+    image.fill(bounds, either(shaft(3.2f), head(1.6f)), pointerRim);
+    image.fill(bounds, either(shaft(1.6f), head(0)), pointer);
 }
+
+void arrow(Image& image, Point from, Point to) { arrow(image, std::vector<Point>{from, to}); }
 
 // ---- figures ----
 
@@ -276,19 +283,32 @@ const Colour pushKey = rgb(0x8DB4FF);
 const Colour popKey = rgb(0x8FE0B4);
 const Colour idleKey = rgb(0x5A6378);
 
-// The numeric keypad: each row works on one register, push on the left, pop on the right.
-void keypad(Image& image, Ink& ink, float x, float y, bool showMiddle) {
-    const float keyW = 22, keyH = 17, step = 25, rowStep = 20;
+enum class Keys { PushAndPop, Merge };
+
+// The numeric keypad drawn in the gap left of the registers, each key row level
+// with the register it works on: push on the left, pop on the right, 5 merges.
+void keypadBesideRegisters(Image& image, Ink& ink, Keys shown) {
+    const float keyW = 19, keyH = 18, step = 23, left = 80;
+    const Box backing{left - 4, registerBox.y - 16, 3 * step + 4, registerBox.h + 16};
+    image.fill(backing, roundedBox(backing, 5), panelFill);
+    image.fill(backing, ring(roundedBox(backing, 5), roundedBox(backing.grown(-1), 4)), panelEdge);
     const Font& label = ink.small();
-    const float gridTop = y + 14;
-    image.text(label, "push", x + keyW / 2 - label.width("push") / 2.0f, y, pushKey);
-    image.text(label, "pop", x + 2 * step + keyW / 2 - label.width("pop") / 2.0f, y, popKey);
+    const float labelY = backing.y + 2;
+    if (shown == Keys::PushAndPop) {
+        image.text(label, "push", left + keyW / 2 - label.width("push") / 2.0f, labelY, pushKey);
+        image.text(label, "pop", left + 2 * step + keyW / 2 - label.width("pop") / 2.0f, labelY, popKey);
+    } else {
+        image.text(label, "merge", left + step + keyW / 2 - label.width("merge") / 2.0f, labelY, accentInk);
+    }
     const char* keys[3][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            Colour face = column == 0 ? pushKey : column == 2 ? popKey : idleKey;
-            if (showMiddle && column == 1 && row > 0) face = row == 1 ? accentInk : rgb(0x7FD8F0);
-            const Box key{x + column * step, gridTop + row * rowStep, keyW, keyH};
+            Colour face = idleKey;
+            if (shown == Keys::PushAndPop && column == 0) face = pushKey;
+            if (shown == Keys::PushAndPop && column == 2) face = popKey;
+            if (shown == Keys::Merge && column == 1 && row == 1) face = accentInk;
+            const float rowCentre = registerBox.y + 5 + 20 + 45 * row;
+            const Box key{left + column * step, rowCentre - keyH / 2, keyW, keyH};
             image.fill(key, roundedBox(key, 3), verticalGradient(lighter(face, 0.3f), face, key.y, key.bottom()));
             image.fill(key, ring(roundedBox(key, 3), roundedBox({key.x + 1, key.y, key.w - 2, key.h - 2}, 2.5f)),
                        darker(face, 0.5f));
@@ -296,8 +316,6 @@ void keypad(Image& image, Ink& ink, float x, float y, bool showMiddle) {
             image.text(font, keys[row][column], key.x + (key.w - font.width(keys[row][column])) / 2,
                        key.y + (key.h - font.lineHeight()) / 2, rgb(0x141A26));
         }
-        const std::string name = "register " + std::to_string(row);
-        image.text(label, name, x + 3 * step + 4, gridTop + row * rowStep + (keyH - label.lineHeight()) / 2, bodyInk);
     }
 }
 
@@ -333,51 +351,53 @@ void arrowDown(Image& image, const Box& panel, float x, float targetY) {
     if (targetY - panel.bottom() >= 14) arrow(image, {x, panel.bottom() + 2}, {x, targetY});
 }
 
+// A row of stream tiles in miniature; a 0 stands for a tile not known yet.
+constexpr float miniStreamCell = 18, miniStreamStep = 21;
+
+void miniStream(Image& image, Ink& ink, float x, float y, const std::vector<int>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Box place{x + i * miniStreamStep, y, miniStreamCell, miniStreamCell};
+        if (values[i] == 0) {
+            image.fill(place, roundedBox(place, 3), rgb(0x2A3246));
+            const Font& font = ink.keyFont();
+            image.text(font, "?", place.x + (place.w - font.width("?")) / 2.0f, place.y + (place.h - font.lineHeight()) / 2.0f,
+                       bodyInk);
+        } else {
+            ink.tileChip(image, place.x, place.y, values[i], place.w, place.h, 12);
+        }
+    }
+}
+
 TutorialPage registersPage(Ink& ink) {
     Image image = blankPage();
     frame(image, registerBox);
-    const Box panel =
-        Panel(1, "Registers")
-            .text("The three *registers* at the bottom right hold one tile each: register 0 on top, then 1 and 2.")
-            .text("Play on the numeric keypad (or the digit row). Each keypad row works on one register:")
-            .figure(76, [](Image& im, Ink& in, float x, float y, float) { keypad(im, in, x + 14, y, false); })
-            .text("*Pop* [9] [6] [3]: the stack's top tile moves into register 0, 1 or 2, if that one is empty.")
-            .text("*Push* [7] [4] [1]: the register's tile goes back on top of the stack.")
-            .draw(image, ink, panelX, panelTop, panelWidth);
-    arrowDown(image, panel, 220, registerBox.y - 5);
+    keypadBesideRegisters(image, ink, Keys::PushAndPop);
+    Panel(1, "Registers")
+        .text("Three *registers* hold one tile each: 0 at the top, then 1 and 2. Each keypad row works on the "
+              "register beside it.")
+        .text("*Pop* [9] [6] [3]: the stack's top tile moves into register 0, 1 or 2, if it is empty.")
+        .text("*Push* [7] [4] [1]: the register's tile goes back on top of the stack.")
+        .draw(image, ink, panelX, panelTop, panelWidth);
     return {"Tutor_Reg1.png", std::move(image)};
 }
 
 TutorialPage mergePage(Ink& ink) {
     Image image = blankPage();
     frame(image, registerBox);
-    const Box panel =
-        Panel(2, "Merging")
-            .text("[5] *merges* two equal registers into one tile of twice the value: {4} and {4} make {8}.")
-            .text("When more than one pair is equal, only the first merges, in this order:")
-            .figure(16, [](Image& im, Ink& in, float x, float y, float) {
-                const char* pairs[] = {"0 & 1", "0 & 2", "1 & 2"};
-                float at = x + 6;
-                for (int i = 0; i < 3; ++i) {
-                    in.keyCap(im, at, y + 1, pairs[i], rgb(0xB9C6DE));
-                    at += in.keyFont().width(pairs[i]) + 7;
-                    if (i < 2) {
-                        im.text(in.small(), "\u2192 then", at + 4, y + 1, quietInk);
-                        at += in.small().width("\u2192 then") + 8;
-                    }
-                }
-            })
-            .text("The new tile lands in the *lower* register of the pair:")
-            .figure(46, [](Image& im, Ink& in, float x, float y, float) {
-                miniRegisters(im, in, x + 2, y, {4, 4, 4});
-                pairArrow(im, in, x + 49, y + 2, "0 & 1");
-                miniRegisters(im, in, x + 66, y, {8, 0, 4});
-                miniRegisters(im, in, x + 106, y, {2, 4, 4});
-                pairArrow(im, in, x + 153, y + 2, "1 & 2");
-                miniRegisters(im, in, x + 170, y, {2, 8, 0});
-            })
-            .draw(image, ink, panelX, panelTop, panelWidth);
-    arrowDown(image, panel, 220, registerBox.y - 5);
+    keypadBesideRegisters(image, ink, Keys::Merge);
+    Panel(2, "Merging")
+        .text("[5] *merges* two equal registers into one tile of twice the value: {4} and {4} make {8}.")
+        .text("Only the first equal pair merges, in the order *0&1*, *0&2*, *1&2*. The new tile lands in the "
+              "*lower* register:")
+        .figure(46, [](Image& im, Ink& in, float x, float y, float) {
+            miniRegisters(im, in, x + 2, y, {4, 4, 4});
+            pairArrow(im, in, x + 49, y + 2, "0&1");
+            miniRegisters(im, in, x + 66, y, {8, 0, 4});
+            miniRegisters(im, in, x + 104, y, {2, 4, 4});
+            pairArrow(im, in, x + 151, y + 2, "1&2");
+            miniRegisters(im, in, x + 168, y, {2, 8, 0});
+        })
+        .draw(image, ink, panelX, panelTop, panelWidth);
     return {"Tutor_Reg2.png", std::move(image)};
 }
 
@@ -385,14 +405,13 @@ TutorialPage stackPage(Ink& ink) {
     Image image = blankPage();
     frame(image, stackBox);
     const float x = panelX + 20;
-    const Box panel =
-        Panel(3, "The stack")
-            .text("The *stack* at the left is where tiles wait. New tiles go on top; the first one stays at the "
-                  "bottom.")
-            .text("[2] *Feed*: the stream's next tile goes on top of the stack.")
-            .text("[9] [6] [3] *Pop*: the top tile moves into register 0, 1 or 2.")
-            .text("[7] [4] [1] *Push*: a register's tile comes back on top.")
-            .draw(image, ink, x, panelTop, panelWidth - 20);
+    const Box panel = Panel(3, "The stack")
+                          .text("The *stack* at the left is where tiles wait. New tiles go on top, so the oldest "
+                                "is at the bottom.")
+                          .text("[2] *Feed*: the stream's next tile goes on top of the stack.")
+                          .text("[9] [6] [3] *Pop*: the top tile moves into register 0, 1 or 2.")
+                          .text("[7] [4] [1] *Push*: a register's tile comes back on top.")
+                          .draw(image, ink, x, panelTop, panelWidth - 20);
     arrow(image, {x - 2, panel.y + 24}, {stackBox.right() + 5, panel.y + 24});
     return {"Tutor_Stk1.png", std::move(image)};
 }
@@ -402,7 +421,7 @@ TutorialPage stackLimitPage(Ink& ink) {
     frame(image, stackBox);
     const float x = panelX + 20;
     const Box panel =
-        Panel(4, "Only the top moves")
+        Panel(4, "Stack limits")
             .text("Only the *top* tile can leave the stack. A tile further down is stuck until the tiles above it "
                   "have been popped.")
             .text("The stack has *16 places*, numbered from the bottom. When it is full, feed [2] and push do "
@@ -418,12 +437,12 @@ TutorialPage streamPage(Ink& ink) {
     frame(image, streamBox);
     const Box panel =
         Panel(5, "The stream")
-            .text("The *stream* at the top shows the next ten tiles, each {1}, {2}, {4} or {8}.")
-            .text("The ringed tile at the left is the *next* one.")
-            .text("[2] *Feed* puts it on top of the stack. The others move one place left and a new tile joins "
-                  "at the right end.")
+            .text("The *stream* at the top shows the next ten tiles: {1}, {2}, {4} or {8}. The ringed one at the "
+                  "left comes *next*.")
+            .text("[2] *Feed* puts it on top of the stack; the rest move one place left and a new tile joins at "
+                  "the right end.")
             .text("Each feed earns *+5* points.")
-            .draw(image, ink, panelX, panelTop + 26, panelWidth);
+            .draw(image, ink, panelX, panelTop + 24, panelWidth);
     arrow(image, {panel.x + 20, panel.y - 2}, {nextTileBox.x + 12, nextTileBox.bottom() + 6});
     return {"Tutor_Strm1.png", std::move(image)};
 }
@@ -433,53 +452,56 @@ TutorialPage feedRulePage(Ink& ink) {
     frame(image, streamBox);
     frame(image, registerBox);
     const Box panel =
-        Panel(6, "Feed needs empty registers")
-            .text("Feed [2] works only while *all three registers are empty*.")
-            .text("While any register holds a tile, [2] does nothing: merge pairs [5] and push the rest back "
-                  "[7] [4] [1], then feed again.")
-            .text("Feed also does nothing while the stack is full.")
-            .text("So a game swings between feeding the stack and working in the registers.")
+        Panel(6, "When feed works")
+            .text("Feed [2] works only while *all three registers are empty* and the stack is not full.")
+            .text("While a register holds a tile, [2] does nothing: merge pairs [5], push the rest back "
+                  "[7] [4] [1], then feed.")
+            .text("So play swings between feeding the stack and working in the registers.")
             .draw(image, ink, panelX, panelTop + 6, panelWidth);
     arrowDown(image, panel, 220, registerBox.y - 5);
     return {"Tutor_Strm2.png", std::move(image)};
-}
-
-// A row of stream tiles in miniature; a 0 stands for a tile not known yet.
-void miniStream(Image& image, Ink& ink, float x, float y, const std::vector<int>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const float at = x + i * 17;
-        if (values[i] == 0) {
-            const Box place{at, y, 14, 14};
-            image.fill(place, roundedBox(place, 3), rgb(0x2A3246));
-            image.text(ink.keyFont(), "?", at + (14 - ink.keyFont().width("?")) / 2.0f, y, bodyInk);
-        } else {
-            ink.tileChip(image, at, y, values[i], 14, 14);
-        }
-    }
 }
 
 TutorialPage burnPage(Ink& ink) {
     Image image = blankPage();
     frame(image, streamBox);
     const Box panel =
-        Panel(7, "A merge burns a tile")
+        Panel(7, "Merges burn a tile")
             .text("Every merge [5] also *throws away* the stream's next tile. It never reaches the stack, and a "
                   "new tile joins at the right end.")
-            .figure(40, [](Image& im, Ink& in, float x, float y, float) {
+            .figure(44, [](Image& im, Ink& in, float x, float y, float) {
                 const Font& font = in.small();
-                im.text(font, "before", x, y + 1, quietInk);
-                miniStream(im, in, x + 60, y, {8, 1, 2, 1, 4, 2});
-                // The burnt tile, crossed out.
-                const Point a{x + 60 + 1, y + 1}, b{x + 60 + 13, y + 13};
-                const Box cross{a.x - 2, a.y - 2, 16, 16};
-                im.fill(cross, either(capsule(a, b, 1.6f), capsule({a.x, b.y}, {b.x, a.y}, 1.6f)), rgb(0xFF4040));
-                im.text(font, "after [5]", x, y + 22, quietInk);
-                miniStream(im, in, x + 60, y + 21, {1, 2, 1, 4, 2, 0});
+                const float row = x + 48;
+                im.text(font, "before", x + 2, y + 3, quietInk);
+                miniStream(im, in, row, y, {8, 1, 2, 1, 4, 2});
+                // The burnt tile: dimmed, with a red cross on its corner.
+                const Box burnt{row, y, miniStreamCell, miniStreamCell};
+                im.fill(burnt, roundedBox(burnt, 3), rgb(0x000000, 0.35f));
+                const Point badge{burnt.right() - 1, burnt.y + 2};
+                im.fill(burnt.grown(6), circle(badge, 5.5f), rgb(0x000000, 0.8f));
+                im.fill(burnt.grown(6), circle(badge, 4.5f), rgb(0xE03A3A));
+                im.fill(burnt.grown(6),
+                        either(capsule({badge.x - 2, badge.y - 2}, {badge.x + 2, badge.y + 2}, 0.8f),
+                               capsule({badge.x - 2, badge.y + 2}, {badge.x + 2, badge.y - 2}, 0.8f)),
+                        rgb(0xFFFFFF));
+                im.text(font, "after", x + 2, y + 26, quietInk);
+                miniStream(im, in, row, y + 23, {1, 2, 1, 4, 2, 0});
             })
             .text("Before you merge, look at the next tile: merging now loses it.")
             .draw(image, ink, panelX, panelTop + 26, panelWidth);
     arrow(image, {panel.x + 20, panel.y - 2}, {nextTileBox.x + 12, nextTileBox.bottom() + 6});
     return {"Tutor_Strm3.png", std::move(image)};
+}
+
+// Arrows to the status line come down the gap between the stack and the registers.
+void arrowToScore(Image& image, const Box& panel) {
+    arrow(image, {scoreBox.x + 30, panel.bottom() + 2}, {scoreBox.x + 30, scoreBox.y - 5});
+}
+
+// The seed sits under the registers: go round them on the right.
+void arrowToSeed(Image& image, const Box& panel) {
+    const float side = registerBox.right() + 7;
+    arrow(image, {{side, panel.bottom() + 2}, {side, seedBox.y + seedBox.h / 2}, {seedBox.right() + 5, seedBox.y + seedBox.h / 2}});
 }
 
 TutorialPage scorePage(Ink& ink) {
@@ -492,7 +514,7 @@ TutorialPage scorePage(Ink& ink) {
                           .text("A move that cannot be made changes nothing.")
                           .text("A tile popped and pushed back costs 4, so plan before you pop.")
                           .draw(image, ink, panelX, panelTop, panelWidth);
-    arrow(image, {scoreBox.x + 30, panel.bottom() + 2}, {scoreBox.x + 30, scoreBox.y - 5});
+    arrowToScore(image, panel);
     return {"Tutor_Score1.png", std::move(image)};
 }
 
@@ -502,20 +524,20 @@ TutorialPage mergeScorePage(Ink& ink) {
     const Box panel =
         Panel(9, "Merges and 2048")
             .text("A merge that forms *8 or more* earns half the new tile:")
-            .figure(34, [](Image& im, Ink& in, float x, float y, float) {
+            .figure(48, [](Image& im, Ink& in, float x, float y, float) {
                 const Font& font = in.small();
                 for (int k = 0; k < 8; ++k) {
                     const int value = 8 << k;
-                    const float at = x + (k % 4) * 50, top = y + (k / 4) * 17;
-                    in.tileChip(im, at, top, value, 26);
-                    im.text(font, "+" + std::to_string(value / 2), at + 28, top, accentInk);
+                    const float at = x + (k % 3) * 67, top = y + (k / 3) * 16;
+                    in.tileChip(im, at, top, value, 28);
+                    im.text(font, "+" + std::to_string(value / 2), at + 31, top, accentInk);
                 }
             })
-            .text("Merges forming {2} or {4} earn nothing.")
-            .text("The merge that forms {2048} earns 1024, then *doubles your whole score* and wins the game!")
-            .text("After the win, moves stop: [N] new game, [R] retry.")
+            .text("Forming {2} or {4} earns nothing.")
+            .text("The merge that forms {2048} earns 1024, then *doubles your score* and wins: moves stop until "
+                  "[N] or [R].")
             .draw(image, ink, panelX, panelTop, panelWidth);
-    arrow(image, {scoreBox.x + 30, panel.bottom() + 2}, {scoreBox.x + 30, scoreBox.y - 5});
+    arrowToScore(image, panel);
     return {"Tutor_Score2.png", std::move(image)};
 }
 
@@ -529,7 +551,7 @@ TutorialPage seedPage(Ink& ink) {
                   "the same game.")
             .text("Note it down to replay a game, or share it to compare scores.")
             .draw(image, ink, panelX, panelTop, panelWidth);
-    arrow(image, {seedBox.x + 36, panel.bottom() + 2}, {seedBox.x + 36, seedBox.y - 5});
+    arrowToSeed(image, panel);
     return {"Tutor_Seed1.png", std::move(image)};
 }
 
@@ -543,7 +565,7 @@ TutorialPage newGamePage(Ink& ink) {
             .text("[Space] feeds, then merges: one key for both moves.")
             .text("[H] lists the commands. [Q] or [Esc] quits the game.")
             .draw(image, ink, panelX, panelTop, panelWidth);
-    arrow(image, {seedBox.x + 36, panel.bottom() + 2}, {seedBox.x + 36, seedBox.y - 5});
+    arrowToSeed(image, panel);
     return {"Tutor_Seed2.png", std::move(image)};
 }
 
