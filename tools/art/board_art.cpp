@@ -13,16 +13,16 @@ namespace {
 // Cool to hot, one step per doubling, so equal tiles match and bigger ones glow.
 constexpr std::array<unsigned, 12> tileRamp{
     0x56627A,  // 1    slate
-    0x3566C8,  // 2    blue
-    0x1E9CC4,  // 4    cyan
-    0x18A883,  // 8    teal
-    0x5DB83A,  // 16   green
-    0xB8C22A,  // 32   lime
-    0xF2C230,  // 64   yellow
-    0xF5961F,  // 128  amber
-    0xEE6A24,  // 256  orange
-    0xDE3B2F,  // 512  red
-    0xC01E5C,  // 1024 crimson
+    0x3563C8,  // 2    blue
+    0x1E9CC8,  // 4    cyan
+    0x26A85E,  // 8    green
+    0x94C23A,  // 16   yellow-green
+    0xF0D03C,  // 32   yellow
+    0xF5A623,  // 64   amber
+    0xF07A22,  // 128  orange
+    0xE4502A,  // 256  red-orange
+    0xCF2E36,  // 512  red
+    0xAE1E66,  // 1024 crimson
     0xFFF1B0,  // 2048 white heat
 };
 
