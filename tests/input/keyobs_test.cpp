@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_keyboard.hpp"
@@ -57,6 +58,27 @@ TEST(Keyobs, ReportsAPushOnlyInTheFrameAKeyIsFirstSeenDown) {
             }
         }
     }
+}
+
+// Each thread has an observer of its own, so a new thread shows the state a
+// program starts with, untouched by any reset.
+TEST(Keyobs, AtStartEveryKeyCountsAsAlreadyDown) {
+    FakeKeyboard keyboard;
+    std::vector<bool> pushed;
+    std::thread fresh([&] {
+        keyboard.down[57] = 1;
+        Keyobs::update();
+        for (int keyCode = 0; keyCode < 256; ++keyCode) pushed.push_back(Keyobs::isPushed(keyCode));
+        keyboard.down[28] = 1;
+        Keyobs::update();
+        pushed.push_back(Keyobs::isPushed(57));
+        pushed.push_back(Keyobs::isPushed(28));
+    });
+    fresh.join();
+    ASSERT_EQ(pushed.size(), 258u);
+    for (int keyCode = 0; keyCode < 256; ++keyCode) EXPECT_FALSE(pushed[keyCode]) << keyCode;
+    EXPECT_FALSE(pushed[256]) << "a key held since start";
+    EXPECT_TRUE(pushed[257]) << "a key first seen up";
 }
 
 TEST(Keyobs, AnyNonZeroByteCountsAsDown) {
