@@ -1,0 +1,79 @@
+// A game object built on the recording back end, in a temporary game folder
+// of its own, with every per-thread module back at its start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/tavrel.hpp"
+#include "input/keyconfig/keyconfig.hpp"
+#include "input/keyconfig/keytable.hpp"
+#include "input/keyobs/keyobs.hpp"
+#include "rnd/rnd.hpp"
+#include "tests/view/recording_backend.hpp"
+
+namespace viewtest {
+
+inline std::string graph(int x, int y, int handle) {
+    return callText("DrawGraph", {to_string(x), to_string(y), to_string(handle), "1"});
+}
+
+inline std::string text(int x, int y, const char* line, unsigned colour) {
+    return callText("DrawString", {to_string(x), to_string(y), quoted(line), hexColour(colour), "0"});
+}
+
+inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class GameObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-view-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        std::filesystem::create_directories(folder / "config");
+        std::ofstream(folder / "config/keymap.txt") << "; no bindings\n";
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+
+        rnd::resetModuleState();
+        Keyobs::resetModuleState();
+        KeyConfig::resetModuleState();
+        keyconfig::resetKeyTable();
+        platform::installBackend(&backend);
+    }
+
+    void TearDown() override {
+        platform::installBackend(nullptr);
+        std::filesystem::current_path(previousFolder);
+        std::filesystem::remove_all(folder);
+    }
+
+    // A constructed game with the record of its construction dropped.
+    std::unique_ptr<Tavrel> makeGame() {
+        auto game = std::make_unique<Tavrel>();
+        backend.take();
+        return game;
+    }
+
+    // What update draws for the game as it stands, taken off the record.
+    std::vector<std::string> boardCalls(Tavrel& game) {
+        game.update();
+        return backend.take();
+    }
+
+    RecordingBackend backend;
+    std::filesystem::path folder;
+    std::filesystem::path previousFolder;
+};
+
+}  // namespace viewtest

@@ -1,0 +1,118 @@
+// A back end for direct tests of the game object's drawing and screens: it
+// records every dx_ call as one line of text and answers from a small script.
+// It opens no window and reads no file.
+#pragma once
+
+#include <deque>
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.hpp"
+
+namespace viewtest {
+
+inline std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+inline std::string hexColour(unsigned colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", colour);
+    return text;
+}
+
+// "Name(a,b,c)" from the arguments, each already in its text form.
+inline std::string callText(const char* name, std::initializer_list<std::string> args) {
+    std::string text = std::string(name) + "(";
+    const char* separator = "";
+    for (const std::string& arg : args) {
+        text += separator + arg;
+        separator = ",";
+    }
+    return text + ")";
+}
+
+using std::to_string;
+
+class RecordingBackend : public platform::DxBackend {
+public:
+    std::vector<std::string> calls;
+
+    std::set<std::string> failingPaths;        // load as -1
+    std::deque<std::vector<int>> keySnapshots;  // keys held in each snapshot, oldest first
+    std::deque<int> messageResults;             // dx_ProcessMessage; 0 once used up
+    int numberEntryResult = 0;
+    int nextHandle = 100;
+
+    // Every call since the last take, leaving the record empty.
+    std::vector<std::string> take() { return std::exchange(calls, {}); }
+
+    int setGraphMode(int w, int h, int depth, int rate) override {
+        return record(callText("SetGraphMode", {to_string(w), to_string(h), to_string(depth), to_string(rate)}));
+    }
+    int changeWindowMode(int windowed) override {
+        return record(callText("ChangeWindowMode", {to_string(windowed)}));
+    }
+    int setWindowText(const char* title) override {
+        return record(callText("SetWindowText", {quoted(title)}));
+    }
+    int init() override { return record("DxLib_Init()"); }
+    int end() override { return record("DxLib_End()"); }
+    int processMessage() override {
+        record("ProcessMessage()");
+        if (messageResults.empty()) return 0;
+        int result = messageResults.front();
+        messageResults.pop_front();
+        return result;
+    }
+    int waitTimer(int ms) override { return record(callText("WaitTimer", {to_string(ms)})); }
+    int clearDrawScreen(const DxRect* rect) override {
+        return record(rect == nullptr ? "ClearDrawScreen()" : "ClearDrawScreen(rect)");
+    }
+    int getHitKeyStateAll(char* keyStates) override {
+        record("GetHitKeyStateAll()");
+        // A screen that polls past the script would otherwise never return.
+        if (keySnapshots.empty()) throw std::runtime_error("key snapshots used up");
+        std::fill(keyStates, keyStates + 256, 0);
+        for (int code : keySnapshots.front()) keyStates[code] = 1;
+        keySnapshots.pop_front();
+        return 0;
+    }
+    int loadGraph(const char* path, int flag) override {
+        record(callText("LoadGraph", {quoted(path), to_string(flag)}));
+        return failingPaths.contains(path) ? -1 : nextHandle++;
+    }
+    int loadDivGraph(const char* path, int count, int across, int down, int w, int h,
+                     int* handles, int flag) override {
+        record(callText("LoadDivGraph", {quoted(path), to_string(count), to_string(across),
+                                           to_string(down), to_string(w), to_string(h),
+                                           to_string(flag)}));
+        if (failingPaths.contains(path)) return -1;
+        for (int i = 0; i < count; ++i) handles[i] = nextHandle++;
+        return 0;
+    }
+    int deleteGraph(int handle, int flag) override {
+        return record(callText("DeleteGraph", {to_string(handle), to_string(flag)}));
+    }
+    int drawGraph(int x, int y, int handle, int transparent) override {
+        return record(callText("DrawGraph", {to_string(x), to_string(y), to_string(handle), to_string(transparent)}));
+    }
+    int drawString(int x, int y, const char* text, unsigned colour, unsigned edge) override {
+        return record(callText("DrawString", {to_string(x), to_string(y), quoted(text), hexColour(colour), to_string(edge)}));
+    }
+    int keyInputNumber(int x, int y, int largest, int smallest, int cancel) override {
+        record(callText("KeyInputNumber", {to_string(x), to_string(y), to_string(largest), to_string(smallest), to_string(cancel)}));
+        return numberEntryResult;
+    }
+
+private:
+    int record(std::string call) {
+        calls.push_back(std::move(call));
+        return 0;
+    }
+};
+
+}  // namespace viewtest
