@@ -270,7 +270,12 @@ void arrow(Image& image, const std::vector<Point>& path) {
         }
         return legs;
     };
-    const Box bounds{0, 0, float(image.width()), float(image.height())};
+    float left = to.x, top = to.y, right = to.x, bottom = to.y;
+    for (const Point& p : path) {
+        left = std::min(left, p.x), top = std::min(top, p.y);
+        right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+    }
+    const Box bounds = Box{left, top, right - left, bottom - top}.grown(headLength + 4);
     image.fill(bounds, either(shaft(3.2f), head(1.6f)), pointerRim);
     image.fill(bounds, either(shaft(1.6f), head(0)), pointer);
 }
