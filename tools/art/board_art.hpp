@@ -4,6 +4,7 @@
 
 #include "tools/art/paint.hpp"
 
+#include <map>
 #include <string>
 #include <tuple>
 

@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>

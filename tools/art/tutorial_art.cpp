@@ -94,7 +94,6 @@ public:
     const Font& keyFont() { return fonts_.get(boldFace, 10); }
     const Font& small() { return fonts_.get(sansFace, 10); }
     const Font& title() { return fonts_.get(boldFace, 14); }
-    FontShelf& shelf() { return fonts_; }
 
     float tokenWidth(const Token& token) {
         switch (token.kind) {
