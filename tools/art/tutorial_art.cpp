@@ -533,8 +533,8 @@ TutorialPage mergeScorePage(Ink& ink) {
                 for (int k = 0; k < 8; ++k) {
                     const int value = 8 << k;
                     const float at = x + (k % 3) * 67, top = y + (k / 3) * 16;
-                    in.tileChip(im, at, top, value, 28);
-                    im.text(font, "+" + std::to_string(value / 2), at + 31, top, accentInk);
+                    in.tileChip(im, at, top, value, 31);
+                    im.text(font, "+" + std::to_string(value / 2), at + 34, top, accentInk);
                 }
             })
             .text("Forming {2} or {4} earns nothing.")
