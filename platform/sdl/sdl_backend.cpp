@@ -6,8 +6,10 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/canvas/canvas.hpp"
 #include "platform/sdl/number_entry.hpp"
@@ -31,6 +33,31 @@ struct SdlStopper {
 
 Uint32 rgb(SDL_PixelFormat* format, unsigned colour) {
     return SDL_MapRGB(format, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+// SDL's stand-in drivers "open" windows that nobody can see.
+bool showsNothing(std::string_view videoDriver) {
+    return videoDriver == "offscreen" || videoDriver == "dummy" || videoDriver == "evdev";
+}
+
+bool environmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The video drivers worth trying, in SDL's order: without a display SDL would
+// otherwise settle for a stand-in, and probing Wayland with no compositor
+// named prints noise on standard error.
+std::string displayingVideoDrivers() {
+    std::string drivers;
+    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+        const std::string_view name = SDL_GetVideoDriver(index);
+        if (showsNothing(name)) continue;
+        if (name == "wayland" && !environmentSet("WAYLAND_DISPLAY")) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    return drivers;
 }
 
 int digitOf(SDL_Scancode scancode) {
@@ -170,7 +197,11 @@ int SdlBackend::init() {
         startFailure_ = std::move(why);
         return -1;
     };
+    const std::string drivers = displayingVideoDrivers();
+    if (drivers.empty()) return fail("no video driver that can show a window");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    if (showsNothing(SDL_GetCurrentVideoDriver())) return fail("no display: only an invisible stand-in");
     session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            width_, height_, SDL_WINDOW_SHOWN));
     if (!session->window) return fail(std::string("cannot open the window: ") + SDL_GetError());
