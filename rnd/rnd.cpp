@@ -72,6 +72,9 @@ std::uint32_t next(std::uint32_t bound) {
 
 void setRange(std::uint32_t value) { state.range = value; }
 
-void resetModuleState() { state = Rnd{}; }
+void resetModuleState() {
+    state = Rnd{};
+    scrambler = Scrambler{};
+}
 
 }  // namespace rnd

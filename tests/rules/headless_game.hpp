@@ -23,12 +23,16 @@ inline std::unique_ptr<Tavrel> makeHeadlessGame() {
 
     TempFolder folder;
     folder.write("config/keymap.txt", "// no bindings: the rules need none\n");
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    // The game reads config/keymap.txt from the working folder, as it does at home.
+    struct WorkingFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit WorkingFolder(const std::filesystem::path& path) {
+            std::filesystem::current_path(path);
+        }
+        ~WorkingFolder() { std::filesystem::current_path(before); }
+    } inGameFolder(folder.path());
     NullBackendScope headless;
-    auto game = std::make_unique<Tavrel>();
-    std::filesystem::current_path(before);
-    return game;
+    return std::make_unique<Tavrel>();
 }
 
 }  // namespace rulestest
