@@ -84,22 +84,25 @@ const std::vector<ColumnRow> columns{
     {"StreamImage.png", 20, 20, 4},
 };
 
-// The tool paints once into a throw-away game folder for the whole suite.
+// The tool paints at most once per test program, into a throw-away game folder.
 class Artwork : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite() {
-        IMG_Init(IMG_INIT_PNG);
-        painted_ = std::make_unique<testsupport::GameFolder>();
-        const std::string command =
-            std::string("\"") + TAVREL_ART_TOOL + "\" \"" + painted_->path().string() + "\"";
-        paintStatus_ = std::system(command.c_str());
-    }
+    static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
     static void TearDownTestSuite() {
         painted_.reset();
         IMG_Quit();
     }
 
-    void SetUp() override { ASSERT_EQ(paintStatus_, 0) << "tavrel-art failed"; }
+    void SetUp() override {
+        if (!GetParam()) return;
+        if (!painted_) {
+            painted_ = std::make_unique<testsupport::GameFolder>();
+            const std::string command =
+                std::string("\"") + TAVREL_ART_TOOL + "\" \"" + painted_->path().string() + "\"";
+            paintStatus_ = std::system(command.c_str());
+        }
+        ASSERT_EQ(paintStatus_, 0) << "tavrel-art failed";
+    }
 
     // The freshly painted pictures, or those committed in the source tree.
     fs::path data() const { return GetParam() ? painted_->path() / "data" : fs::path(TAVREL_SOURCE_DIR) / "data"; }
