@@ -1,6 +1,7 @@
 // The replay steps behind tavrel-replay; no second copy of the rules lives here.
 #include "tools/replay/replay.hpp"
 
+#include <array>
 #include <charconv>
 
 #include "app/entry.hpp"
