@@ -20,7 +20,7 @@ using testsupport::DemoResult;
 using testsupport::GameFolder;
 
 // The key map a new player reads about: 14 bindings behind a byte order mark.
-constexpr const char* exampleKeymap =
+constexpr const char* exampleBindings =
     "\xEF\xBB\xBF// keypad layout\n"
     "\n"
     "KEY_NUMPAD7 = 7\n"
@@ -37,14 +37,23 @@ constexpr const char* exampleKeymap =
     "KEY_R = R\n"
     "KEY_T = T\n"
     "KEY_Q = Q\n"
-    "KEY_SPACE = 2 | 5\n"
-    "END\n";
+    "KEY_SPACE = 2 | 5\n";
+const std::string exampleKeymap = std::string(exampleBindings) + "END\n";
+
+// A line of play that clears the game of seed 1, found by a search over the
+// moves; a key bound to all of it clears the game in one frame.
+std::string winningLineForSeedOne() {
+    std::ifstream file(std::filesystem::path(TAVREL_VIEW_FIXTURE_DIR) / "winning_line_seed1.txt");
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
 
 // Every golden game first types seed 1, so what follows does not depend on
 // the unpredictable seed of the run.
 constexpr const char* seedOne = "-\nKEY_N\ninput 1\n-\n";
 
-DemoResult play(const std::string& script, const char* keymap = exampleKeymap,
+DemoResult play(const std::string& script, const std::string& keymap = exampleKeymap,
                 const std::function<void(const GameFolder&)>& prepare = {}) {
     GameFolder folder;
     folder.writeFixturePictures();
@@ -96,6 +105,7 @@ struct GoldenGame {
     const char* name;
     std::string keys;   // after seed 1 was typed
     std::size_t kept;   // frames compared, counted from the end; 0 for all
+    bool winningKey = false;  // KEY_W plays the winning line of seed 1
 };
 
 std::string times(int count, const std::string& keys) {
@@ -108,7 +118,13 @@ class GoldenGames : public testing::TestWithParam<GoldenGame> {};
 
 TEST_P(GoldenGames, DrawExactlyAsRecorded) {
     const GoldenGame& game = GetParam();
-    const DemoResult run = play(seedOne + game.keys + "close\n");
+    std::string keymap = exampleKeymap;
+    if (game.winningKey) {
+        const std::string line = winningLineForSeedOne();
+        ASSERT_FALSE(line.empty());
+        keymap = std::string(exampleBindings) + "KEY_W = " + line + "\nEND\n";
+    }
+    const DemoResult run = play(seedOne + game.keys + "close\n", keymap);
     ASSERT_EQ(run.status, 0) << run.err;
     expectGolden(game.name, framesAfterSeed(run, game.kept));
 }
@@ -131,6 +147,9 @@ const GoldenGame goldenGames[] = {
     // was; then seed 777 restarts it fresh.
     {"seed_screen",
      "KEY_NUMPAD2\n-\nKEY_N\ninput 1000000\nKEY_ESCAPE\nKEY_ESCAPE\n-\nKEY_N\ninput 777\n-\n-\n", 0},
+    // Cleared with 2048 in register 0: the congratulations stay while a pop
+    // and a feed do nothing, until R brings back the fresh game.
+    {"cleared_game", "KEY_W\n-\nKEY_NUMPAD9\n-\nKEY_NUMPAD2\n-\nKEY_R\n-\n", 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Play, GoldenGames, testing::ValuesIn(goldenGames),
@@ -199,7 +218,7 @@ TEST(PlayWelcome, KeyMapNoticeStandsUnderItsHeading) {
         const char* keymap;
         const char* notice;  // empty: its line stays blank
     } rows[] = {
-        {"example map", exampleKeymap, "14 Keys Loaded"},
+        {"example map", exampleKeymap.c_str(), "14 Keys Loaded"},
         {"line 4 without =", "KEY_H = H\n\n; keypad\nKEY_NUMPAD4 4\nKEY_Q = Q\n", "Error in Line(4)"},
         {"comments only", "; nothing bound yet\n// still nothing\n", ""},
         {"empty file", "", ""},
@@ -256,7 +275,7 @@ TEST(PlayScreens, KeyHeldWhileAScreenOpensDoesNotCloseIt) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);
         const std::string keymap = std::string("KEY_SPACE = ") + row.command + "\n";
-        const DemoResult run = play("-\nKEY_SPACE\nKEY_SPACE\nKEY_SPACE\n-\nKEY_ESCAPE\n-\nclose\n", keymap.c_str());
+        const DemoResult run = play("-\nKEY_SPACE\nKEY_SPACE\nKEY_SPACE\n-\nKEY_ESCAPE\n-\nclose\n", keymap);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto screen = frameWith(run, row.headline);
         // The main loop's own snapshot opened the screen; Space still held is no push.
