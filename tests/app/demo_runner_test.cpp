@@ -1,0 +1,149 @@
+// tavrel-demo itself: its command line, script errors, the trace file, the
+// timedemo figures, and the executable run the way a developer runs it.
+#include "tools/demo/demo_runner.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/demo_support.hpp"
+
+namespace {
+
+using testsupport::countLines;
+using testsupport::DemoResult;
+using testsupport::GameFolder;
+using testsupport::runDemoScript;
+
+const std::string usage = "usage: tavrel-demo SCRIPT [--trace FILE] [--timedemo]\n";
+
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+struct GameReady : GameFolder {
+    explicit GameReady(const char* keymap) {
+        writeFixturePictures();
+        writeKeymap(keymap);
+    }
+};
+
+TEST(DemoRunner, RefusesABadCommandLineWithTheUsage) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } rows[] = {
+        {{}, usage},
+        {{"--timedemo"}, usage},
+        {{"--bogus", "script.txt"}, "tavrel-demo: unknown option --bogus\n" + usage},
+        {{"a.txt", "b.txt"}, "tavrel-demo: one SCRIPT only\n" + usage},
+        {{"a.txt", "--trace"}, "tavrel-demo: --trace needs a FILE\n" + usage},
+        {{"/no/such/script.txt", "--timedemo"}, "tavrel-demo: cannot read script /no/such/script.txt\n" + usage},
+    };
+    for (const auto& row : rows) {
+        std::ostringstream out;
+        std::ostringstream err;
+        SCOPED_TRACE(row.err);
+        EXPECT_EQ(demo::demoMain(row.arguments, out, err), 2);
+        EXPECT_EQ(err.str(), row.err);
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST(DemoRunner, ReportsScriptErrorsByLineWithStatusTwo) {
+    const struct {
+        const char* script;
+        const char* err;
+        int endCalls;  // a script that does not fit the game still shuts the library down once
+    } rows[] = {
+        {"-\n\nKEY_FOO\n", "tavrel-demo: script line 3: unknown key name \"KEY_FOO\"\n", 0},
+        {"input 5\n", "tavrel-demo: script line 1: the game asks for a keyboard snapshot here, not a number entry answer\n",
+         1},
+        {"-\nKEY_N\n# no answer for the seed screen\n-\n",
+         "tavrel-demo: script line 4: the game asks for a number entry answer (input N) here, not a keyboard "
+         "snapshot\n",
+         1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script);
+        GameReady folder("KEY_N = N\n");
+        const DemoResult run = runDemoScript(folder, row.script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(countLines(run.trace, "DxLib_End"), row.endCalls);
+    }
+}
+
+TEST(DemoRunner, TimedemoPrintsTheFramesItDrew) {
+    GameReady folder("KEY_H = H\n");
+    // Four main-loop frames, with a help screen that draws one more frame of its own.
+    const DemoResult run = runDemoScript(folder, "-\nKEY_H\n-\nKEY_ESCAPE\n-\n-\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_match(run.out, figures, std::regex(R"(frames (\d+), (\d+\.\d) frames per second\n)")))
+        << run.out;
+    EXPECT_EQ(std::stoi(figures[1]), countLines(run.trace, "ClearDrawScreen"));
+    EXPECT_EQ(std::stoi(figures[1]), 5);
+    EXPECT_GT(std::stod(figures[2]), 0.0);
+
+    testsupport::DemoRunOptions pacedOptions;
+    pacedOptions.timedemo = false;
+    const DemoResult paced = runDemoScript(folder, "-\n", pacedOptions);
+    EXPECT_EQ(paced.status, 0);
+    EXPECT_EQ(paced.out, "") << "without --timedemo nothing is printed";
+}
+
+TEST(DemoRunner, WritesTheTraceFile) {
+    GameReady folder("KEY_NUMPAD2 = 2\n");
+    testsupport::DemoRunOptions options;
+    options.tracePath = "no-such-folder/trace.txt";
+    const DemoResult run = runDemoScript(folder, "-\nKEY_NUMPAD2\n-\n", options);
+    ASSERT_EQ(run.status, 2) << "a trace file in a missing folder is refused";
+    EXPECT_EQ(run.err, "tavrel-demo: cannot write trace no-such-folder/trace.txt\n");
+
+    options.tracePath = "trace.txt";
+    const DemoResult traced = runDemoScript(folder, "-\nKEY_NUMPAD2\n-\n", options);
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    EXPECT_EQ(readLines(folder.path() / "trace.txt"), traced.trace);
+    EXPECT_EQ(countLines(traced.trace, "DrawString 80 430 \"Score:5\""), 1);
+}
+
+// The executable, started in a game folder the way a developer starts it.
+TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
+    const struct {
+        const char* script;
+        int status;
+        const char* err;
+    } rows[] = {
+        {"-\nKEY_Q\n", 0, ""},
+        {"init-fails\n", 1, "GraphicsStartError: DXライブラリの初期化に失敗\n"},
+        {"KEY_Q KEY_NOPE\n", 2, "tavrel-demo: script line 1: unknown key name \"KEY_NOPE\"\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script);
+        GameReady folder("KEY_Q = Q\n");
+        folder.writeFile("script.txt", row.script);
+        const std::string command = "cd '" + folder.path().string() + "' && '" TAVREL_DEMO_PATH
+                                    "' script.txt --trace trace.txt --timedemo >out.txt 2>err.txt";
+        const int result = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(result));
+        EXPECT_EQ(WEXITSTATUS(result), row.status);
+        std::ifstream err(folder.path() / "err.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), row.err);
+        if (row.status != 2) {
+            EXPECT_EQ(readLines(folder.path() / "trace.txt").front(), "SetGraphMode 300 450 16 60");
+            EXPECT_TRUE(readLines(folder.path() / "out.txt").front().starts_with("frames "));
+        }
+    }
+}
+
+}  // namespace
