@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -119,9 +118,6 @@ struct SdlBackend::Session {
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<Canvas> canvas;
     ScancodeKeyCodes keyCodes = makeScancodeKeyCodes();
-    // Keys pushed since the last snapshot: a tap shorter than a frame still
-    // reaches the game once, though the key is up again when it looks.
-    std::array<bool, 256> pushedSinceSnapshot{};
     bool closing = false;  // stays set: every later ProcessMessage reports it
     bool stale = true;     // the window does not show the canvas as it stands
 
@@ -134,12 +130,6 @@ struct SdlBackend::Session {
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_RESTORED) {
                     stale = true;
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (event.key.repeat == 0) {
-                    const int code = keyCodes[event.key.keysym.scancode];
-                    if (code > 0) pushedSinceSnapshot[code] = true;
                 }
                 break;
             default: break;
@@ -160,11 +150,11 @@ struct SdlBackend::Session {
         stale = false;
     }
 
-    // Keystrokes that happened before or during a number entry belong to it.
+    // Keystrokes queued before a number entry opened are not typed into it,
+    // and those left when it ends are no one's.
     void forgetKeystrokes() {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-        pushedSinceSnapshot.fill(false);
     }
 };
 
@@ -248,24 +238,21 @@ int SdlBackend::clearDrawScreen(const DxRect* rect) {
     return 0;
 }
 
+// The keys held at this moment, nothing more: a press and release that both
+// fall between two snapshots is not seen, as the game expects.
 int SdlBackend::getHitKeyStateAll(char* keyStates) {
     std::memset(keyStates, 0, 256);
     if (!session_) return -1;
-    Session& session = *session_;
     SDL_PumpEvents();
-    std::array<SDL_Event, 32> events;
-    int count;
-    while ((count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_KEYDOWN,
-                                   SDL_KEYUP)) > 0) {
-        for (int i = 0; i < count; ++i) session.handle(events[i]);
-    }
+    // Key events carry nothing the state does not; dropping them keeps the
+    // queue short between two ProcessMessage calls.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     int scancodeCount = 0;
     const Uint8* held = SDL_GetKeyboardState(&scancodeCount);
     for (int scancode = 0; scancode < scancodeCount && scancode < SDL_NUM_SCANCODES; ++scancode) {
-        const int code = session.keyCodes[scancode];
-        if (code > 0 && (held[scancode] != 0 || session.pushedSinceSnapshot[code])) keyStates[code] = 1;
+        const int code = session_->keyCodes[scancode];
+        if (code > 0 && held[scancode] != 0) keyStates[code] = 1;
     }
-    session.pushedSinceSnapshot.fill(false);
     return 0;
 }
 
@@ -346,7 +333,6 @@ int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int canc
             }
         }
     }
-    // What was typed must not reach the game's next key snapshot as pushes.
     session.forgetKeystrokes();
     session.stale = true;
     return *answer;

@@ -1,0 +1,286 @@
+// The tavrel program in a real window on a real X server (Xvfb under the test
+// command): what a player sees, checked against the same frames rendered
+// headless by the demo runner, and how the program ends.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/demo_support.hpp"
+#include "tests/window/child_process.hpp"
+#include "tests/window/x_display.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::GameFolder;
+using windowtest::ChildProcess;
+using windowtest::ExitStatus;
+using windowtest::Screenshot;
+
+// Sanitizer builds start slowly; these bound waits, they time nothing.
+constexpr auto windowLimit = 20s;
+constexpr auto frameLimit = 10s;
+constexpr auto exitLimit = 10s;
+
+const std::string startFailureReport = "GraphicsStartError: DXライブラリの初期化に失敗\n";
+
+std::string displayName() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+struct Area {
+    int x, y, width, height;
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+// The parts of a fresh game that follow its unpredictable seed.
+const Area streamRow{25, 5, 255, 30};
+const Area seedText{200, 430, 100, 20};
+const Area wholeWindow{0, 0, 300, 450};
+// The seed screen's headline and cancel hint, above the number field.
+const Area seedPrompt{0, 215, 300, 43};
+
+Screenshot loadPicture(const fs::path& file) {
+    Screenshot picture;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) return picture;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (converted == nullptr) return picture;
+    picture.width = converted->w;
+    picture.height = converted->h;
+    for (int y = 0; y < converted->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
+                                                                 y * converted->pitch);
+        for (int x = 0; x < converted->w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    SDL_FreeSurface(converted);
+    return picture;
+}
+
+// The canvas has 16-bit colour; SDL widens it to 24 bits one way for the
+// window and another for a saved picture (0xFF or 0xFE for full green), so
+// pixels are compared at the canvas's own depth.
+bool sameCanvasColour(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xF8FCF8) == 0; }
+
+// Empty when the two agree inside `within`, outside the ignored areas.
+std::string differences(const Screenshot& expected, const Screenshot& seen, const Area& within,
+                        const std::vector<Area>& ignored) {
+    if (expected.width != seen.width || expected.height != seen.height) {
+        std::ostringstream text;
+        text << "size " << seen.width << "x" << seen.height << ", expected " << expected.width << "x"
+             << expected.height;
+        return text.str();
+    }
+    int count = 0;
+    std::ostringstream first;
+    for (int y = within.y; y < within.y + within.height && y < seen.height; ++y) {
+        for (int x = within.x; x < within.x + within.width && x < seen.width; ++x) {
+            bool skip = false;
+            for (const Area& area : ignored) skip = skip || area.contains(x, y);
+            if (skip || sameCanvasColour(expected.at(x, y), seen.at(x, y))) continue;
+            if (count++ == 0) {
+                first << std::hex << "first at (" << std::dec << x << ", " << y << "): 0x" << std::hex
+                      << seen.at(x, y) << " instead of 0x" << expected.at(x, y);
+            }
+        }
+    }
+    if (count == 0) return {};
+    return std::to_string(count) + " pixels differ, " + first.str();
+}
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (displayName().empty()) GTEST_SKIP() << "no DISPLAY: the test command starts Xvfb for these";
+        ASSERT_TRUE(x_.connected()) << "cannot reach the X server at DISPLAY=" << displayName();
+        folder_.copyRepositoryFiles();
+        // Until the shipped art is in the tree, stand-in pictures of the same sizes.
+        if (!testsupport::repositoryHasGameFiles()) folder_.writeFixturePictures();
+        firstFrame_ = headlessFrame("shot first.png\n", "first.png");
+    }
+
+    void launch() {
+        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{TAVREL_BINARY}, folder_.path(),
+                                               ChildProcess::EnvironmentChanges{
+                                                   {"DISPLAY", displayName()},
+                                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                                   {"SDL_VIDEODRIVER", std::nullopt},
+                                               });
+    }
+
+    // Starts the game and waits until its window shows the first frame, as the
+    // demo runner draws it headless. No key counts in the first frame, so keys
+    // are pressed only after it.
+    void startGame() {
+        window_ = 0;
+        launch();
+        const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+        while (std::chrono::steady_clock::now() < deadline && game_->running()) {
+            if (auto window = x_.windowOfProcess(game_->pid())) {
+                window_ = *window;
+                break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_NE(window_, 0u) << "no window appeared; standard error: " << game_->standardError();
+        // The stream and the seed follow the run's own seed; the rest must match.
+        ASSERT_TRUE(showsEventually(firstFrame_, wholeWindow, {streamRow, seedText}));
+    }
+
+    // The frame that the demo runner saved as `shotName` while playing `script`.
+    Screenshot headlessFrame(const std::string& script, const std::string& shotName) {
+        const testsupport::DemoResult run = testsupport::runDemoScript(folder_, script);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const Screenshot frame = loadPicture(folder_.path() / shotName);
+        EXPECT_EQ(frame.width, 300) << "no headless frame " << shotName;
+        return frame;
+    }
+
+    ::testing::AssertionResult showsEventually(const Screenshot& expected, const Area& within,
+                                               const std::vector<Area>& ignored = {}) {
+        std::string last = "nothing captured";
+        const auto deadline = std::chrono::steady_clock::now() + frameLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (auto seen = x_.capture(window_)) {
+                last = differences(expected, *seen, within, ignored);
+                if (last.empty()) return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return ::testing::AssertionFailure() << "the window never showed the expected frame: " << last
+                                             << "; the game's standard error: " << game_->standardError();
+    }
+
+    // The game reads the keyboard as it stands once a frame (50 ms), so each
+    // key is held for a few frames, as a player's finger does.
+    void press(const std::vector<std::string>& keys) {
+        ASSERT_TRUE(x_.giveKeyboardTo(window_));
+        std::vector<std::string> command{"xdotool"};
+        for (const std::string& key : keys) {
+            command.insert(command.end(), {"keydown", key, "sleep", "0.15", "keyup", key, "sleep", "0.1"});
+        }
+        const windowtest::CommandResult result = windowtest::runCommand(command, 20s);
+        ASSERT_TRUE(result.status.exited && result.status.code == 0) << "xdotool failed or is missing";
+    }
+
+    void expectQuitCleanly() {
+        const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+        ASSERT_TRUE(status.has_value()) << "the game did not end";
+        EXPECT_TRUE(status->exited) << "killed by signal " << status->code;
+        EXPECT_EQ(status->code, 0);
+        EXPECT_EQ(game_->standardError(), "");
+    }
+
+    GameFolder folder_;
+    Screenshot firstFrame_;
+    windowtest::XDisplay x_;
+    std::unique_ptr<ChildProcess> game_;
+    unsigned long window_ = 0;
+};
+
+TEST_F(RealWindow, OpensItsTitledWindowAndDrawsTheBoard) {
+    ASSERT_NO_FATAL_FAILURE(startGame());  // which waits for the board's first frame
+    EXPECT_EQ(x_.title(window_), "tavrel");
+    EXPECT_EQ(x_.size(window_), std::make_pair(300, 450));
+}
+
+TEST_F(RealWindow, QuitsWithStatusZero) {
+    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    struct Row {
+        const char* how;
+        std::function<void()> quit;
+    };
+    const std::vector<Row> rows = {
+        {"Escape", [this] { press({"Escape"}); }},
+        {"the Q binding", [this] { press({"q"}); }},
+        {"closing the window", [this] { ASSERT_TRUE(x_.askToClose(window_)); }},
+        {"closing the window during the seed entry",
+         [&] {
+             press({"n"});
+             ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+             ASSERT_TRUE(x_.askToClose(window_));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        ASSERT_NO_FATAL_FAILURE(startGame());
+        ASSERT_NO_FATAL_FAILURE(row.quit());
+        expectQuitCleanly();
+    }
+}
+
+TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
+    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot restarted = headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+    // Keypad and digit row both type; Backspace takes the 9 back.
+    press({"KP_4", "9", "BackSpace", "2", "Return"});
+    // Stream, status line ("[42]") and welcome block: the whole frame.
+    EXPECT_TRUE(showsEventually(restarted, wholeWindow));
+    EXPECT_TRUE(game_->running());
+}
+
+TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {
+    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot cancelled = headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+    press({"Escape"});
+    // Back on the board, the welcome block gone, the run's own seed kept.
+    EXPECT_TRUE(showsEventually(cancelled, wholeWindow, {streamRow, seedText}));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(game_->running()) << "the Escape that cancelled the entry also quit the game";
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
+TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
+    folder_.removeFile("data/StackImage.png");
+    launch();
+    std::optional<unsigned long> box;
+    const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+    while (!box && std::chrono::steady_clock::now() < deadline && game_->running()) {
+        box = x_.windowTitled("PictureLoadError");
+        if (!box) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(box.has_value()) << "no message box; standard error: " << game_->standardError();
+    window_ = *box;
+    EXPECT_TRUE(game_->running()) << "the program must wait for the player to read the box";
+    press({"Return"});
+    const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+    ASSERT_TRUE(status.has_value()) << "the box did not close";
+    EXPECT_EQ(status->code, 1);
+    EXPECT_EQ(game_->standardError(), "PictureLoadError: StackImageの読み込みに失敗\n");
+}
+
+// Needs no X server: the display is taken away on purpose.
+TEST(NoDisplay, StartFailsWithStatusOneAndTheReport) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_Q = Q\n");
+    ChildProcess game({TAVREL_BINARY}, folder.path(),
+                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    const std::optional<ExitStatus> status = game.waitFor(exitLimit);
+    ASSERT_TRUE(status.has_value()) << "the program kept running without a display";
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 1);
+    EXPECT_EQ(game.standardError(), startFailureReport);
+}
+
+}  // namespace

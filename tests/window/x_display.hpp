@@ -1,0 +1,54 @@
+// A test's own connection to the X server the game's window lives on: finds
+// the window of a process, reads its title and size, captures what it shows,
+// gives it the keyboard and asks it to close as a window manager would.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace windowtest {
+
+// Pixels as 0xRRGGBB, row by row.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class XDisplay {
+public:
+    // Connects to $DISPLAY; check connected() before use.
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+
+    // The viewable top-level window whose _NET_WM_PID is pid, if there is one.
+    std::optional<unsigned long> windowOfProcess(pid_t pid);
+    // A viewable top-level window with exactly this title, if there is one.
+    std::optional<unsigned long> windowTitled(const std::string& title);
+    std::string title(unsigned long window);
+    // Width and height of the window's inside, without any frame.
+    std::pair<int, int> size(unsigned long window);
+    std::optional<Screenshot> capture(unsigned long window);
+    bool giveKeyboardTo(unsigned long window);
+    // Sends WM_DELETE_WINDOW, as a window manager does when its close button is pressed.
+    bool askToClose(unsigned long window);
+
+private:
+    std::optional<unsigned long> findWindow(const std::function<bool(unsigned long)>& wanted);
+
+    void* display_ = nullptr;
+};
+
+}  // namespace windowtest
