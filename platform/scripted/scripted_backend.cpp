@@ -50,8 +50,9 @@ ScriptedBackend::ScriptedBackend(Script script, Options options)
 
 ScriptedBackend::~ScriptedBackend() = default;
 
-double ScriptedBackend::secondsRunning() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+double ScriptedBackend::secondsOfFrames() const {
+    if (frames_ == 0) return 0.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame_).count();
 }
 
 const ScriptItem* ScriptedBackend::nextAnswer() {
@@ -128,7 +129,7 @@ int ScriptedBackend::waitTimer(int milliseconds) {
 }
 
 int ScriptedBackend::clearDrawScreen(const DxRect* rect) {
-    ++frames_;
+    if (frames_++ == 0) firstFrame_ = std::chrono::steady_clock::now();
     if (tracing()) {
         trace(rect == nullptr ? std::string("ClearDrawScreen")
                               : words({"ClearDrawScreen", to_string(rect->left), to_string(rect->top),

@@ -49,8 +49,9 @@ public:
 
     // One frame per ClearDrawScreen.
     long framesDrawn() const { return frames_; }
-    // Wall time since the back end was made.
-    double secondsRunning() const;
+    // Wall time from the first frame's clear until now; 0 before any frame.
+    // Leaves out the start, so the rate does not depend on the script's length.
+    double secondsOfFrames() const;
     // Why the canvas could not be made at DxLib_Init; empty otherwise.
     const std::string& startFailure() const { return startFailure_; }
 
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<Canvas> canvas_;
     std::string startFailure_;
     long frames_ = 0;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point firstFrame_;
 };
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,12 +89,17 @@ TEST(DemoRunner, TimedemoPrintsTheFramesItDrew) {
     // Four main-loop frames, with a help screen that draws one more frame of its own.
     const DemoResult run = runDemoScript(folder, "-\nKEY_H\n-\nKEY_ESCAPE\n-\n-\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    std::smatch figures;
-    ASSERT_TRUE(std::regex_match(run.out, figures, std::regex(R"(frames (\d+), (\d+\.\d) frames per second\n)")))
-        << run.out;
-    EXPECT_EQ(std::stoi(figures[1]), countLines(run.trace, "ClearDrawScreen"));
-    EXPECT_EQ(std::stoi(figures[1]), 5);
-    EXPECT_GT(std::stod(figures[2]), 0.0);
+    int frames = 0;
+    double rate = 0;
+    char rateText[32] = {};
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "frames %d, %31s frames per second", &frames, rateText), 2) << run.out;
+    rate = std::atof(rateText);
+    // one decimal, and nothing after the line
+    EXPECT_EQ(run.out, "frames " + std::to_string(frames) + ", " + rateText + " frames per second\n");
+    EXPECT_EQ(std::string(rateText).find('.'), std::strlen(rateText) - 2) << rateText;
+    EXPECT_EQ(frames, countLines(run.trace, "ClearDrawScreen"));
+    EXPECT_EQ(frames, 5);
+    EXPECT_GT(rate, 0.0);
 
     testsupport::DemoRunOptions pacedOptions;
     pacedOptions.timedemo = false;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -200,9 +199,12 @@ TEST(EntryRoutine, StartsWithTheShippedPicturesAndKeyMap) {
     const DemoResult run = runDemoScript(folder, "-\n-\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto frame = framesOf(run.trace).front();
-    const std::regex notice(R"re(DrawString 100 140 "[1-9][0-9]* Keys Loaded" 0xFFFFFF 0x000000)re");
+    const std::string head = "DrawString 100 140 \"";
+    const std::string tail = " Keys Loaded\" 0xFFFFFF 0x000000";
     EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [&](const std::string& line) {
-        return std::regex_match(line, notice);
+        if (!line.starts_with(head) || !line.ends_with(tail) || line.size() <= head.size() + tail.size()) return false;
+        const std::string count = line.substr(head.size(), line.size() - head.size() - tail.size());
+        return count.find_first_not_of("0123456789") == std::string::npos && count[0] != '0';
     })) << "the shipped key map loads without an error line";
     for (const std::string& line : frame) {
         // a case picture that failed to load would be drawn as -1

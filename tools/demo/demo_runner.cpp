@@ -37,7 +37,7 @@ public:
 };
 
 void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out) {
-    const double seconds = backend.secondsRunning();
+    const double seconds = backend.secondsOfFrames();
     const double rate = seconds > 0 ? static_cast<double>(backend.framesDrawn()) / seconds : 0.0;
     char line[96];
     std::snprintf(line, sizeof line, "frames %ld, %.1f frames per second\n", backend.framesDrawn(), rate);
