@@ -45,5 +45,5 @@ void Tavrel::drawWelcome() {
     view::drawLines(welcomeLines);
     // An empty notice (a key map without bindings) leaves its line blank.
     if (!notice.empty()) view::drawText(view::lineColumn, noticeY, notice, view::white);
-    view::drawLines(std::array{welcomeQuitLine});
+    view::drawLine(welcomeQuitLine);
 }

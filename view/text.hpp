@@ -30,9 +30,14 @@ inline void drawText(int x, int y, const std::string& text, unsigned colour) {
     dx_DrawString(x, y, text.c_str(), colour, edgeColour);
 }
 
+inline void drawLine(const TextLine& line) {
+    dx_DrawString(line.x, line.y, line.text, line.colour, edgeColour);
+}
+
+// Top to bottom, in the order given.
 template <typename Lines>
 void drawLines(const Lines& lines) {
-    for (const TextLine& line : lines) dx_DrawString(line.x, line.y, line.text, line.colour, edgeColour);
+    for (const TextLine& line : lines) drawLine(line);
 }
 
 }  // namespace view

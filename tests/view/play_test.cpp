@@ -108,6 +108,9 @@ struct GoldenGame {
     bool winningKey = false;  // KEY_W plays the winning line of seed 1
 };
 
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const GoldenGame& game, std::ostream* out) { *out << game.name; }
+
 std::string times(int count, const std::string& keys) {
     std::string repeated;
     for (int i = 0; i < count; ++i) repeated += keys;
