@@ -40,6 +40,21 @@ std::string displayName() {
     return display != nullptr ? display : "";
 }
 
+// In sanitizer builds the game would otherwise end with status 23 on leaks
+// that SDL's libraries keep until exit; the list names libraries only.
+std::string leakOptions() {
+    const char* given = std::getenv("LSAN_OPTIONS");
+    std::string options = given != nullptr && given[0] != '\0' ? std::string(given) + ":" : "";
+    return options + "suppressions=" TAVREL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
+}
+
+ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display) {
+    return {{"DISPLAY", display},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"LSAN_OPTIONS", leakOptions()}};
+}
+
 struct Area {
     int x, y, width, height;
     bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
@@ -114,11 +129,7 @@ protected:
 
     void launch() {
         game_ = std::make_unique<ChildProcess>(std::vector<std::string>{TAVREL_BINARY}, folder_.path(),
-                                               ChildProcess::EnvironmentChanges{
-                                                   {"DISPLAY", displayName()},
-                                                   {"WAYLAND_DISPLAY", std::nullopt},
-                                                   {"SDL_VIDEODRIVER", std::nullopt},
-                                               });
+                                               gameEnvironment(displayName()));
     }
 
     // Starts the game and waits until its window shows the first frame, as the
@@ -274,8 +285,7 @@ TEST(NoDisplay, StartFailsWithStatusOneAndTheReport) {
     GameFolder folder;
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_Q = Q\n");
-    ChildProcess game({TAVREL_BINARY}, folder.path(),
-                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment(""));
     const std::optional<ExitStatus> status = game.waitFor(exitLimit);
     ASSERT_TRUE(status.has_value()) << "the program kept running without a display";
     EXPECT_TRUE(status->exited);
