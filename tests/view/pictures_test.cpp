@@ -49,6 +49,7 @@ TEST_F(PicturesTest, ConstructionCutsEachAreaIntoItsCellsAndReleasesNothing) {
     Tavrel game;
     std::vector<std::string> expected;
     for (const Area& area : areas) expected.insert(expected.end(), {divCall(area), caseCall(area)});
+    ASSERT_GE(backend.calls.size(), expected.size());
     std::vector<std::string> loads(backend.calls.begin(), backend.calls.begin() + expected.size());
     EXPECT_EQ(loads, expected);
     for (const std::string& call : backend.calls) EXPECT_EQ(call.find("DeleteGraph"), std::string::npos) << call;
@@ -57,16 +58,13 @@ TEST_F(PicturesTest, ConstructionCutsEachAreaIntoItsCellsAndReleasesNothing) {
         SCOPED_TRACE(area.name);
         const HandleMap& tiles = game.*area.tiles;
         ASSERT_EQ(tiles.size(), 12u);
-        // Cell k is the tile 2^k; only the cells asked for get a picture.
-        Tile value = 1;
-        for (int k = 0; k < 12; ++k, value *= 2) {
-            if (k < area.cells) {
-                EXPECT_GT(tiles.at(value), 0) << value;
-            } else {
-                EXPECT_EQ(tiles.at(value), 0) << value;
-            }
+        // Cell k, counted from the top, is the tile 2^k; the keys past the
+        // cells asked for keep no picture.
+        const std::vector<int>& cut = backend.cuts[area.picture];
+        ASSERT_EQ(cut.size(), static_cast<std::size_t>(area.cells));
+        for (int k = 0; k < 12; ++k) {
+            EXPECT_EQ(tiles.at(1 << k), k < area.cells ? cut[k] : 0) << "tile " << (1 << k);
         }
-        EXPECT_EQ(tiles.at(2), tiles.at(1) + 1) << "cells are stored in reading order";
         EXPECT_GT(game.*area.caseHandle, 0);
     }
 }

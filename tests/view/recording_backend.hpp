@@ -3,9 +3,11 @@
 // It opens no window and reads no file.
 #pragma once
 
-#include <deque>
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,7 @@ public:
     std::vector<std::string> calls;
 
     std::set<std::string> failingPaths;        // load as -1
+    std::map<std::string, std::vector<int>> cuts;  // the handles each tile picture was cut into
     std::deque<std::vector<int>> keySnapshots;  // keys held in each snapshot, oldest first
     std::deque<int> messageResults;             // dx_ProcessMessage; 0 once used up
     int numberEntryResult = 0;
@@ -91,7 +94,9 @@ public:
                                            to_string(down), to_string(w), to_string(h),
                                            to_string(flag)}));
         if (failingPaths.contains(path)) return -1;
-        for (int i = 0; i < count; ++i) handles[i] = nextHandle++;
+        std::vector<int>& cut = cuts[path];
+        cut.clear();
+        for (int i = 0; i < count; ++i) cut.push_back(handles[i] = nextHandle++);
         return 0;
     }
     int deleteGraph(int handle, int flag) override {
