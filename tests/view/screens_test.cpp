@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 
 #include "app/fatal_error.hpp"
 #include "tests/view/game_fixture.hpp"
@@ -11,9 +13,18 @@
 namespace viewtest {
 namespace {
 
-constexpr int space = 57, numpad4 = 75, numpad5 = 76, numpad6 = 77, keyQ = 16, escape = 1,
-              keyB = 48, keyH = 35, keyN = 49, keyR = 19, keyT = 20, key5 = 6, key4 = 5,
-              key6 = 7;
+// Key codes by their names in the key name table.
+int code(std::string_view name) {
+    for (const KeyName& key : keyNameList()) {
+        if (key.name == name) return key.code;
+    }
+    throw std::invalid_argument(std::string(name));
+}
+
+const int space = code("KEY_SPACE"), numpad4 = code("KEY_NUMPAD4"), numpad5 = code("KEY_NUMPAD5"),
+          numpad6 = code("KEY_NUMPAD6"), keyQ = code("KEY_Q"), escape = code("KEY_ESCAPE"),
+          keyB = code("KEY_B"), keyH = code("KEY_H"), keyN = code("KEY_N"), keyR = code("KEY_R"),
+          keyT = code("KEY_T"), key4 = code("KEY_4"), key5 = code("KEY_5"), key6 = code("KEY_6");
 
 const std::vector<std::string> helpTexts{
     text(80, 40, "Help (Commands)", 0x80FF80),   text(100, 60, "[H] Help (this)", 0xFFFFFF),
