@@ -3,7 +3,11 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace platform {
 
@@ -21,6 +25,45 @@ const char* const fontCandidates[] = {
 SDL_Color toSdlColour(unsigned colour) {
     return SDL_Color{static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
                      static_cast<Uint8>(colour & 0xFF), 0xFF};
+}
+
+std::uint32_t bigEndian32(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// A PNG whose chunks are all there, from a sane IHDR to IEND, and its size.
+// Missing, truncated and foreign files fail here, at load time; only damage
+// inside the compressed data is left for the decoder to find.
+bool wholePng(const std::vector<unsigned char>& bytes, int* width, int* height) {
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::uint32_t largestSide = 1u << 14;
+    if (bytes.size() < 8 || !std::equal(signature, signature + 8, bytes.begin())) return false;
+    bool sawImageData = false;
+    for (std::size_t at = 8; bytes.size() - at >= 12;) {
+        const std::uint32_t length = bigEndian32(&bytes[at]);
+        if (length > bytes.size() - at - 12) return false;
+        const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+        const unsigned char* data = &bytes[at + 8];
+        if (at == 8) {
+            if (type != "IHDR" || length != 13) return false;
+            const std::uint32_t w = bigEndian32(data);
+            const std::uint32_t h = bigEndian32(data + 4);
+            if (w == 0 || h == 0 || w > largestSide || h > largestSide) return false;
+            *width = static_cast<int>(w);
+            *height = static_cast<int>(h);
+        }
+        if (type == "IDAT") sawImageData = true;
+        if (type == "IEND") return sawImageData;
+        at += 12 + std::size_t{length};
+    }
+    return false;
+}
+
+bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 }  // namespace
@@ -84,11 +127,28 @@ std::shared_ptr<SDL_Surface> Canvas::decode(const std::string& path) const {
     return std::shared_ptr<SDL_Surface>(converted, SurfaceDeleter{});
 }
 
+std::shared_ptr<SDL_Surface> Canvas::decode(const std::vector<unsigned char>& encoded) {
+    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1));
+    if (!loaded) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
+    if (converted == nullptr) return nullptr;
+    return std::shared_ptr<SDL_Surface>(converted, SurfaceDeleter{});
+}
+
 int Canvas::loadPicture(const std::string& path) {
-    std::shared_ptr<SDL_Surface> source = decode(path);
-    if (!source) return -1;
+    std::vector<unsigned char> encoded;
+    if (!readWholeFile(path, &encoded)) return -1;
+    Picture picture{nullptr, {}, SDL_Rect{0, 0, 0, 0}, path};
+    if (wholePng(encoded, &picture.area.w, &picture.area.h)) {
+        picture.encoded = std::move(encoded);
+    } else {
+        // Not a PNG: whatever else SDL_image reads is decoded at once.
+        picture.source = decode(encoded);
+        if (!picture.source) return -1;
+        picture.area = SDL_Rect{0, 0, picture.source->w, picture.source->h};
+    }
     const int handle = nextHandle_++;
-    pictures_[handle] = Picture{source, SDL_Rect{0, 0, source->w, source->h}, path};
+    pictures_[handle] = std::move(picture);
     return handle;
 }
 
@@ -107,7 +167,7 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
         const int handle = nextHandle_++;
         const SDL_Rect area{(cell % cellsAcross) * cellWidth, (cell / cellsAcross) * cellHeight, cellWidth,
                             cellHeight};
-        pictures_[handle] = Picture{source, area, path + "#" + std::to_string(cell)};
+        pictures_[handle] = Picture{source, {}, area, path + "#" + std::to_string(cell)};
         handles[cell] = handle;
     }
     return 0;
@@ -119,6 +179,12 @@ int Canvas::drawPicture(int x, int y, int handle, bool transparent) {
     auto found = pictures_.find(handle);
     if (found == pictures_.end()) return -1;
     Picture& picture = found->second;
+    if (!picture.source) {
+        if (picture.encoded.empty()) return -1;  // found damaged inside at an earlier draw
+        picture.source = decode(picture.encoded);
+        picture.encoded = {};
+        if (!picture.source) return -1;
+    }
     SDL_SetSurfaceBlendMode(picture.source.get(), transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_Rect source = picture.area;
     SDL_Rect target{x, y, source.w, source.h};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +36,8 @@ public:
 
     void clear();
     // A handle (1 or more), or -1 when the file is missing or not a picture.
+    // A whole PNG file is read now but decoded when it is first drawn, so the
+    // pages that a player may never open cost neither start-up time nor memory.
     int loadPicture(const std::string& path);
     // 0 and one handle per cell in reading order, or -1 (and no handle) when
     // the file is missing, not a picture, or too small for the cells.
@@ -55,13 +58,15 @@ public:
 
 private:
     struct Picture {
-        std::shared_ptr<SDL_Surface> source;
+        std::shared_ptr<SDL_Surface> source;  // null until a deferred PNG is decoded
+        std::vector<unsigned char> encoded;   // the PNG file while its decoding is deferred
         SDL_Rect area;
         std::string description;
     };
 
     Canvas() = default;
     std::shared_ptr<SDL_Surface> decode(const std::string& path) const;
+    static std::shared_ptr<SDL_Surface> decode(const std::vector<unsigned char>& encoded);
     SDL_Surface* renderedText(const std::string& text, unsigned colour);
 
     SurfacePtr canvas_;
