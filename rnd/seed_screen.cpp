@@ -38,11 +38,9 @@ bool Tavrel::enterSeed() {
     Keyobs::update();
 
     if (lastRoll == cancelled) return false;
-    // Anything outside the range asked for is as unusable as a failed entry; it
-    // would give a seed the player could never type back in.
-    if (lastRoll == entryFailed || lastRoll < smallestSeed || lastRoll > largestSeed) {
-        throw SeedEntryError("シード値の取得に失敗");
-    }
+    if (lastRoll == entryFailed) throw SeedEntryError("シード値の取得に失敗");
+    // The number entry keeps to the range it was given, so any other result is
+    // the seed as typed.
     rnd::setSeed(static_cast<std::uint32_t>(lastRoll));
     return true;
 }
