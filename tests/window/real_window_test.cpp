@@ -175,13 +175,13 @@ protected:
                                              << "; the game's standard error: " << game_->standardError();
     }
 
-    // The game reads the keyboard as it stands once a frame (50 ms), so each
-    // key is held for a few frames, as a player's finger does.
+    // The game reads the keyboard as it stands once a frame (50 ms, longer in
+    // a loaded sanitizer build), so each key is held for several frames.
     void press(const std::vector<std::string>& keys) {
         ASSERT_TRUE(x_.giveKeyboardTo(window_));
         std::vector<std::string> command{"xdotool"};
         for (const std::string& key : keys) {
-            command.insert(command.end(), {"keydown", key, "sleep", "0.15", "keyup", key, "sleep", "0.1"});
+            command.insert(command.end(), {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
         }
         const windowtest::CommandResult result = windowtest::runCommand(command, 20s);
         ASSERT_TRUE(result.status.exited && result.status.code == 0) << "xdotool failed or is missing";
