@@ -10,12 +10,9 @@ jobs="$(nproc)"
 scripts/setup.sh test
 
 run_suite() {  # build folder
-  local build="$1"
-  # Window tests share one X server, so they run one at a time after the rest.
+  # One X server of its own for the real-window tests, which run one at a time.
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE window
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$build" --output-on-failure -L window
+    ctest --test-dir "$1" --output-on-failure -j"$jobs"
 }
 
 echo "== plain build"
