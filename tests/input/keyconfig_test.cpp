@@ -15,6 +15,7 @@
 #include "app/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "temp_folder.hpp"
+#include "tests/fixtures/example_keymap.hpp"
 
 namespace {
 
@@ -48,25 +49,6 @@ protected:
     TempFolder folder;
 };
 
-const std::string exampleFile =
-    "\xEF\xBB\xBF// keypad layout\n"
-    "\n"
-    "KEY_NUMPAD7 = 7\n"
-    "KEY_NUMPAD4 = 4\n"
-    "KEY_NUMPAD1 = 1\n"
-    "KEY_NUMPAD9 = 9\n"
-    "KEY_NUMPAD6 = 6\n"
-    "KEY_NUMPAD3 = 3\n"
-    "KEY_NUMPAD5 = 5\n"
-    "KEY_NUMPAD2 = 2\n"
-    "; letter keys\n"
-    "KEY_H = H\n"
-    "KEY_N = N\n"
-    "KEY_R = R\n"
-    "KEY_T = T\n"
-    "KEY_Q = Q\n"
-    "KEY_SPACE = 2 | 5\n"
-    "END\n";
 
 std::string replaceLine4(std::string text, const std::string& line) {
     std::size_t start = text.find("KEY_NUMPAD4");
@@ -81,11 +63,11 @@ struct LoadRow {
 };
 
 const LoadRow loadRows[] = {
-    {"the example file", exampleFile, 14,
+    {"the example file", exampleKeymapFile, 14,
      {{71, "7"}, {75, "4"}, {79, "1"}, {73, "9"}, {77, "6"}, {81, "3"}, {76, "5"}, {80, "2"},
       {35, "H"}, {49, "N"}, {19, "R"}, {20, "T"}, {16, "Q"}, {57, "25"}}},
     {"the example with no = on line 4 keeps line 3's binding",
-     replaceLine4(exampleFile, "KEY_NUMPAD4 4"), -4, {{71, "7"}}},
+     replaceLine4(exampleKeymapFile, "KEY_NUMPAD4 4"), -4, {{71, "7"}}},
 
     // Nothing to bind
     {"empty file", "", 0, {}},

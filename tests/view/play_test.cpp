@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/example_keymap.hpp"
 #include "tests/support/demo_support.hpp"
 
 namespace {
@@ -19,26 +20,6 @@ namespace {
 using testsupport::DemoResult;
 using testsupport::GameFolder;
 
-// The key map a new player reads about: 14 bindings behind a byte order mark.
-constexpr const char* exampleBindings =
-    "\xEF\xBB\xBF// keypad layout\n"
-    "\n"
-    "KEY_NUMPAD7 = 7\n"
-    "KEY_NUMPAD4 = 4\n"
-    "KEY_NUMPAD1 = 1\n"
-    "KEY_NUMPAD9 = 9\n"
-    "KEY_NUMPAD6 = 6\n"
-    "KEY_NUMPAD3 = 3\n"
-    "KEY_NUMPAD5 = 5\n"
-    "KEY_NUMPAD2 = 2\n"
-    "; letter keys\n"
-    "KEY_H = H\n"
-    "KEY_N = N\n"
-    "KEY_R = R\n"
-    "KEY_T = T\n"
-    "KEY_Q = Q\n"
-    "KEY_SPACE = 2 | 5\n";
-const std::string exampleKeymap = std::string(exampleBindings) + "END\n";
 
 // A line of play that clears the game of seed 1, found by a search over the
 // moves; a key bound to all of it clears the game in one frame.
@@ -53,7 +34,7 @@ std::string winningLineForSeedOne() {
 // the unpredictable seed of the run.
 constexpr const char* seedOne = "-\nKEY_N\ninput 1\n-\n";
 
-DemoResult play(const std::string& script, const std::string& keymap = exampleKeymap,
+DemoResult play(const std::string& script, const std::string& keymap = exampleKeymapFile,
                 const std::function<void(const GameFolder&)>& prepare = {}) {
     GameFolder folder;
     folder.writeFixturePictures();
@@ -121,11 +102,11 @@ class GoldenGames : public testing::TestWithParam<GoldenGame> {};
 
 TEST_P(GoldenGames, DrawExactlyAsRecorded) {
     const GoldenGame& game = GetParam();
-    std::string keymap = exampleKeymap;
+    std::string keymap = exampleKeymapFile;
     if (game.winningKey) {
         const std::string line = winningLineForSeedOne();
         ASSERT_FALSE(line.empty());
-        keymap = std::string(exampleBindings) + "KEY_W = " + line + "\nEND\n";
+        keymap = std::string(exampleKeymapBindings) + "KEY_W = " + line + "\nEND\n";
     }
     const DemoResult run = play(seedOne + game.keys + "close\n", keymap);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -173,7 +154,7 @@ TEST(PlayPictures, UnloadableStackPictureEndsTheGameAfterShuttingDown) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const DemoResult run = play("-\nclose\n", exampleKeymap, row.spoil);
+        const DemoResult run = play("-\nclose\n", exampleKeymapFile, row.spoil);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("PictureLoadError: StackImageの読み込みに失敗"), std::string::npos) << run.err;
         ASSERT_GE(run.trace.size(), 2u);
@@ -183,7 +164,7 @@ TEST(PlayPictures, UnloadableStackPictureEndsTheGameAfterShuttingDown) {
 }
 
 TEST(PlayPictures, MissingCasePictureIsDrawnAsAFailedHandleAndPlayGoesOn) {
-    const DemoResult run = play("-\nKEY_NUMPAD2\n-\nclose\n", exampleKeymap,
+    const DemoResult run = play("-\nKEY_NUMPAD2\n-\nclose\n", exampleKeymapFile,
                                 [](const GameFolder& f) { f.removeFile("data/StackCase.png"); });
     EXPECT_EQ(run.status, 0) << run.err;
     const auto frames = testsupport::framesOf(run.trace);
@@ -197,7 +178,7 @@ TEST(PlayPictures, MissingTutorialPageStopsTheGameAtStart) {
     for (const char* page : pages) {
         SCOPED_TRACE(page);
         const std::string path = std::string("data/Tutorial/") + page;
-        const DemoResult run = play("-\nclose\n", exampleKeymap,
+        const DemoResult run = play("-\nclose\n", exampleKeymapFile,
                                     [&](const GameFolder& f) { f.removeFile(path); });
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("PictureLoadError: チュートリアル画像の読み込みに失敗"), std::string::npos)
@@ -221,7 +202,7 @@ TEST(PlayWelcome, KeyMapNoticeStandsUnderItsHeading) {
         const char* keymap;
         const char* notice;  // empty: its line stays blank
     } rows[] = {
-        {"example map", exampleKeymap.c_str(), "14 Keys Loaded"},
+        {"example map", exampleKeymapFile.c_str(), "14 Keys Loaded"},
         {"line 4 without =", "KEY_H = H\n\n; keypad\nKEY_NUMPAD4 4\nKEY_Q = Q\n", "Error in Line(4)"},
         {"comments only", "; nothing bound yet\n// still nothing\n", ""},
         {"empty file", "", ""},
