@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int escapeKeyCode = 1;
+constexpr int escapeKeyCode = keyCodeOf("KEY_ESCAPE");
 constexpr int framePauseMs = 50;
 
 // Calls dx_DxLib_End exactly once on every way out after a successful start.

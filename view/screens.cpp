@@ -8,19 +8,20 @@
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
+#include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
 #include "view/text.hpp"
 
 namespace {
 
-// Key codes of the key name table; the digits on the screens mean the keypad.
-constexpr int keySpace = 57;
-constexpr int keyNumpad5 = 76;
-constexpr int keyNumpad6 = 77;
-constexpr int keyQ = 16;
-constexpr int keyEscape = 1;
-constexpr int keyNumpad4 = 75;
-constexpr int keyB = 48;
+// The digits on the screens mean the keypad.
+constexpr int keySpace = keyCodeOf("KEY_SPACE");
+constexpr int keyNumpad5 = keyCodeOf("KEY_NUMPAD5");
+constexpr int keyNumpad6 = keyCodeOf("KEY_NUMPAD6");
+constexpr int keyQ = keyCodeOf("KEY_Q");
+constexpr int keyEscape = keyCodeOf("KEY_ESCAPE");
+constexpr int keyNumpad4 = keyCodeOf("KEY_NUMPAD4");
+constexpr int keyB = keyCodeOf("KEY_B");
 
 constexpr int pollPauseMs = 50;
 constexpr int transparent = 1;
