@@ -11,10 +11,6 @@ class Tavrel;
 
 namespace replay {
 
-// A decimal seed from 0 to 4294967294 (all ones would ask for an unpredictable
-// one); nothing else, not even a sign or a blank, is accepted.
-std::optional<std::uint32_t> parseSeed(std::string_view text);
-
 // Leaves the game as entering the seed and then restarting would.
 void startFrom(Tavrel& game, std::uint32_t seed);
 
