@@ -3,13 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class Tavrel;
 
 namespace replay {
+
+// The game object as tavrel-replay plays it: built in the working folder (it
+// reads config/keymap.txt there) on a back end with no window. The moves draw
+// nothing, so the back end is gone again once the game stands.
+std::unique_ptr<Tavrel> makeGame();
 
 // Leaves the game as entering the seed and then restarting would.
 void startFrom(Tavrel& game, std::uint32_t seed);
