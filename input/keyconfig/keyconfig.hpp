@@ -16,8 +16,8 @@ public:
     KeyConfig() = delete;
 
     // Number of bindings stored, or minus the number of the line that stopped
-    // the reading. Throws KeyMapFileError when the file cannot be opened or a
-    // line is not UTF-8.
+    // the reading. Throws KeyMapFileError when the file cannot be read (missing,
+    // not a regular file, larger than 1 MiB) or a line is not UTF-8.
     static std::int32_t load(const std::string& path);
     static std::int32_t getKeyCode(unsigned index);
     static const std::string& getCommand(unsigned index);
