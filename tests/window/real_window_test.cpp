@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -195,6 +196,26 @@ protected:
         EXPECT_EQ(game_->standardError(), "");
     }
 
+    // Starts the game, which must show the error's box at once and wait for
+    // the player to read it, then end with status 1 and the report.
+    void expectFatalErrorBox(const std::string& title, const std::string& report) {
+        launch();
+        std::optional<unsigned long> box;
+        const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+        while (!box && std::chrono::steady_clock::now() < deadline && game_->running()) {
+            box = x_.windowTitled(title);
+            if (!box) std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(box.has_value()) << "no message box; standard error: " << game_->standardError();
+        window_ = *box;
+        EXPECT_TRUE(game_->running()) << "the program must wait for the player to read the box";
+        press({"Return"});
+        const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+        ASSERT_TRUE(status.has_value()) << "the box did not close";
+        EXPECT_EQ(status->code, 1);
+        EXPECT_EQ(game_->standardError(), report);
+    }
+
     GameFolder folder_;
     Screenshot firstFrame_;
     windowtest::XDisplay x_;
@@ -263,21 +284,28 @@ TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {
 
 TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
     folder_.removeFile("data/StackImage.png");
-    launch();
-    std::optional<unsigned long> box;
-    const auto deadline = std::chrono::steady_clock::now() + windowLimit;
-    while (!box && std::chrono::steady_clock::now() < deadline && game_->running()) {
-        box = x_.windowTitled("PictureLoadError");
-        if (!box) std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_TRUE(box.has_value()) << "no message box; standard error: " << game_->standardError();
-    window_ = *box;
-    EXPECT_TRUE(game_->running()) << "the program must wait for the player to read the box";
-    press({"Return"});
-    const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
-    ASSERT_TRUE(status.has_value()) << "the box did not close";
-    EXPECT_EQ(status->code, 1);
-    EXPECT_EQ(game_->standardError(), "PictureLoadError: StackImageの読み込みに失敗\n");
+    expectFatalErrorBox("PictureLoadError", "PictureLoadError: StackImageの読み込みに失敗\n");
+}
+
+// Files that once blocked the start or ate memory: a FIFO key map is the key
+// map error at once, and case pictures that are a FIFO, a device and a folder
+// are drawn as failed handles while play goes on.
+TEST_F(RealWindow, HostileFilesNeitherBlockNorStopTheGame) {
+    const auto replace = [this](const char* file) {
+        folder_.removeFile(file);
+        return (folder_.path() / file).string();
+    };
+    ASSERT_EQ(mkfifo(replace("data/StackCase.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", replace("data/RegisterCase.png"));
+    std::filesystem::create_directory(replace("data/StreamCase.png"));
+    firstFrame_ = headlessFrame("shot without-cases.png\n", "without-cases.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"Escape"});
+    expectQuitCleanly();
+
+    ASSERT_EQ(mkfifo(replace("config/keymap.txt").c_str(), 0600), 0);
+    expectFatalErrorBox("KeyMapFileError",
+                        "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (not a regular file)\n");
 }
 
 // Needs no X server: the display is taken away on purpose.
