@@ -86,9 +86,9 @@ TEST_F(ScreensTest, HelpDrawsOverTheBoardAndWaitsForACloseKey) {
     EXPECT_TRUE(game->played);
     const auto calls = backend.take();
     EXPECT_EQ(calls,
-              joined({{"ClearDrawScreen()"}, playedBoard(), helpTexts,
-                      {"GetHitKeyStateAll()", "ProcessMessage()", "WaitTimer(50)",
-                       "GetHitKeyStateAll()"}}));
+              joined({{"ClearDrawScreen"}, playedBoard(), helpTexts,
+                      {"GetHitKeyStateAll", "ProcessMessage", "WaitTimer 50",
+                       "GetHitKeyStateAll"}}));
 }
 
 TEST_F(ScreensTest, HelpClosesOnlyOnItsSixKeys) {
@@ -127,8 +127,8 @@ TEST_F(ScreensTest, ClosedWindowEndsAScreenAtOnce) {
         (game.get()->*screen)();
         const auto calls = backend.take();
         ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[calls.size() - 2], "GetHitKeyStateAll()");
-        EXPECT_EQ(calls.back(), "ProcessMessage()");
+        EXPECT_EQ(calls[calls.size() - 2], "GetHitKeyStateAll");
+        EXPECT_EQ(calls.back(), "ProcessMessage");
     }
     // The same on a page of the tutorial.
     backend.keySnapshots = {{}, {space}, {}};
@@ -136,7 +136,7 @@ TEST_F(ScreensTest, ClosedWindowEndsAScreenAtOnce) {
     game->showTutorial();
     const auto calls = backend.take();
     EXPECT_EQ(pagesShown(calls), std::vector{1});
-    EXPECT_EQ(calls.back(), "ProcessMessage()");
+    EXPECT_EQ(calls.back(), "ProcessMessage");
 }
 
 TEST_F(ScreensTest, TutorialTitleThenPagesOverAFreshBoardEach) {
@@ -146,12 +146,12 @@ TEST_F(ScreensTest, TutorialTitleThenPagesOverAFreshBoardEach) {
     const auto board = playedBoard();
     // A page change redraws at once, without a wait.
     EXPECT_EQ(calls,
-              joined({{"ClearDrawScreen()"}, board, tutorialTitleTexts,
-                      {"GetHitKeyStateAll()", "ProcessMessage()", "WaitTimer(50)",
-                       "GetHitKeyStateAll()", "ClearDrawScreen()"},
+              joined({{"ClearDrawScreen"}, board, tutorialTitleTexts,
+                      {"GetHitKeyStateAll", "ProcessMessage", "WaitTimer 50",
+                       "GetHitKeyStateAll", "ClearDrawScreen"},
                       board,
-                      {graph(0, 0, game->tutorialImages[0]), "GetHitKeyStateAll()",
-                       "ProcessMessage()", "WaitTimer(50)", "GetHitKeyStateAll()"}}));
+                      {graph(0, 0, game->tutorialImages[0]), "GetHitKeyStateAll",
+                       "ProcessMessage", "WaitTimer 50", "GetHitKeyStateAll"}}));
 }
 
 TEST_F(ScreensTest, TutorialPaging) {
@@ -214,10 +214,10 @@ TEST_F(ScreensTest, SeedScreenDrawsItsPromptAndJudgesTheEntry) {
         }
         EXPECT_EQ(accepted, row.accepted);
         EXPECT_EQ(backend.take(),
-                  joined({{"ClearDrawScreen()"}, before,
+                  joined({{"ClearDrawScreen"}, before,
                           {text(80, 220, "SeedSetting (0~999999)", 0xFFFF88),
                            text(100, 240, "[ESC] Cancel", 0xFFFFFF),
-                           "KeyInputNumber(80,260,999999,0,1)", "GetHitKeyStateAll()"}}));
+                           "KeyInputNumber 80 260 999999 0 1", "GetHitKeyStateAll"}}));
         EXPECT_TRUE(game->played);
         EXPECT_EQ(game->lastRoll, row.entry);
         EXPECT_EQ(rnd::getSeed(), row.accepted == true ? static_cast<std::uint32_t>(row.entry) : 4242u);
