@@ -179,30 +179,24 @@ int SdlBackend::setWindowText(const char* title) {
 
 int SdlBackend::init() {
     if (session_) return 0;
-    startFailure_.clear();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto session = std::make_unique<Session>();
-    auto fail = [this](std::string why) {
-        startFailure_ = std::move(why);
-        return -1;
-    };
+    // The game reports every failure here alike, so no reason is kept.
     const std::string drivers = displayingVideoDrivers();
-    if (drivers.empty()) return fail("no video driver that can show a window");
+    if (drivers.empty()) return -1;  // no video driver that can show a window
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
-    if (showsNothing(SDL_GetCurrentVideoDriver())) return fail("no display: only an invisible stand-in");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
+    if (showsNothing(SDL_GetCurrentVideoDriver())) return -1;  // only an invisible stand-in
     session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            width_, height_, SDL_WINDOW_SHOWN));
-    if (!session->window) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    if (!session->window) return -1;
     // Keys are read as keys; no text or input method events are wanted.
     SDL_StopTextInput();
-    std::string canvasFailure;
-    session->canvas = Canvas::create(width_, height_, &canvasFailure);
-    if (!session->canvas) return fail(canvasFailure);
-    if (SDL_GetWindowSurface(session->window.get()) == nullptr) {
-        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-    }
+    std::string unreported;
+    session->canvas = Canvas::create(width_, height_, &unreported);
+    if (!session->canvas) return -1;
+    if (SDL_GetWindowSurface(session->window.get()) == nullptr) return -1;
     session_ = std::move(session);
     return 0;
 }

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         KeyConfig::resetModuleState();
-        keyconfig::resetKeyTable();
+        KeyTable::resetModuleState();
     }
 
     std::int32_t load(std::string_view text) {
@@ -141,7 +141,7 @@ TEST_F(KeyConfigTest, LoadsBindingsLineByLine) {
 // order to the commands "0", "1", ...
 std::string bindingLines(int count, Bindings& bindings) {
     std::string text;
-    auto keys = keyNameList();
+    const auto& keys = keyNameList;
     for (int i = 0; i < count; ++i) {
         const KeyName& key = keys[i % keys.size()];
         text += std::string(key.name) + "=" + std::to_string(i) + "\n";

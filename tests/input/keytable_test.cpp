@@ -11,12 +11,12 @@ namespace {
 
 class KeyTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { keyconfig::resetKeyTable(); }
-    void TearDown() override { keyconfig::resetKeyTable(); }
+    void SetUp() override { KeyTable::resetModuleState(); }
+    void TearDown() override { KeyTable::resetModuleState(); }
 };
 
 TEST_F(KeyTableTest, ListHas109DistinctNamesAndCodes) {
-    auto keys = keyNameList();
+    const auto& keys = keyNameList;
     ASSERT_EQ(keys.size(), 109u);
     std::set<std::string_view> names;
     std::set<int> codes;
@@ -52,7 +52,7 @@ TEST_F(KeyTableTest, LookupGivesTheKeyboardCode) {
     };
     KeyTable table;
     for (const auto& row : rows) EXPECT_EQ(keyconfig::lookup(row.name), row.code) << row.name;
-    for (const KeyName& key : keyNameList())
+    for (const KeyName& key : keyNameList)
         EXPECT_EQ(keyconfig::lookup(key.name), key.code) << key.name;
 }
 
@@ -72,9 +72,9 @@ TEST_F(KeyTableTest, EmptyUntilATableIsBuiltAndUnchangedByASecond) {
     EXPECT_EQ(keyconfig::lookup("KEY_A"), -1);
     KeyTable first;
     KeyTable second;
-    for (const KeyName& key : keyNameList())
+    for (const KeyName& key : keyNameList)
         EXPECT_EQ(keyconfig::lookup(key.name), key.code) << key.name;
-    keyconfig::resetKeyTable();
+    KeyTable::resetModuleState();
     EXPECT_EQ(keyconfig::lookup("KEY_A"), -1);
 }
 

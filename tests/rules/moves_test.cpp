@@ -211,9 +211,10 @@ TEST_F(Rules, StackStorageGrowsByTenAndNeverShrinks) {
     EXPECT_EQ(stackTiles(*game), std::vector<Tile>{next});
 }
 
-// The board of the worked example: the stream starts 1, 1, 2; r1, r2, r3 are
-// the eleventh to thirteenth rolls of the seed, written -1, -2, -3.
-TEST_F(Rules, WorkedExample) {
+// Two feeds, a pop, a refused feed, a second pop, a merge and a push back,
+// board by board, from a stream that starts 1, 1, 2; r1, r2, r3 are the
+// eleventh to thirteenth rolls of the seed, written -1, -2, -3.
+TEST_F(Rules, FeedsPopsAMergeAndAPushBackBoardByBoard) {
     const std::uint32_t seed = rulestest::seedStartingWith({1, 1, 2});
     start(seed);
     ReferenceRolls rolls(seed);

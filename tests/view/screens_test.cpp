@@ -15,7 +15,7 @@ namespace {
 
 // Key codes by their names in the key name table.
 int code(std::string_view name) {
-    for (const KeyName& key : keyNameList()) {
+    for (const KeyName& key : keyNameList) {
         if (key.name == name) return key.code;
     }
     throw std::invalid_argument(std::string(name));

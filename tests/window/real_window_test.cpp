@@ -63,6 +63,7 @@ struct Area {
 // The parts of a fresh game that follow its unpredictable seed.
 const Area streamRow{25, 5, 255, 30};
 const Area seedText{200, 430, 100, 20};
+const Area scoreText{80, 430, 120, 20};
 const Area wholeWindow{0, 0, 300, 450};
 // The seed screen's headline and cancel hint, above the number field.
 const Area seedPrompt{0, 215, 300, 43};
@@ -249,13 +250,16 @@ TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
 TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {
     const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
     const Screenshot cancelled = headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot fed = headlessFrame("-\nKEY_N\ninput 1000000\n-\nKEY_NUMPAD2\n-\nshot fed.png\n", "fed.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
     press({"Escape"});
     // Back on the board, the welcome block gone, the run's own seed kept.
     EXPECT_TRUE(showsEventually(cancelled, wholeWindow, {streamRow, seedText}));
-    std::this_thread::sleep_for(300ms);
+    // A game that still plays answers a feed with "Score:5".
+    press({"KP_2"});
+    EXPECT_TRUE(showsEventually(fed, scoreText));
     ASSERT_TRUE(game_->running()) << "the Escape that cancelled the entry also quit the game";
     press({"Escape"});
     expectQuitCleanly();
