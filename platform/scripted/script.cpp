@@ -73,7 +73,8 @@ ScriptItem parseSnapshot(int line, const std::vector<std::string_view>& words) {
         item.heldKeys.push_back(found->second);
     }
     std::sort(item.heldKeys.begin(), item.heldKeys.end());
-    item.heldKeys.erase(std::unique(item.heldKeys.begin(), item.heldKeys.end()), item.heldKeys.end());
+    item.heldKeys.erase(std::unique(item.heldKeys.begin(), item.heldKeys.end()),
+                        item.heldKeys.end());
     return item;
 }
 

@@ -31,7 +31,8 @@ double ScriptedBackend::secondsOfFrames() const {
 const ScriptItem* ScriptedBackend::nextAnswer() {
     while (position_ < script_.items.size()) {
         const ScriptItem& item = script_.items[position_];
-        if (item.kind == ScriptItem::Kind::snapshot || item.kind == ScriptItem::Kind::input) return &item;
+        if (item.kind == ScriptItem::Kind::snapshot || item.kind == ScriptItem::Kind::input)
+            return &item;
         ++position_;
         if (item.kind == ScriptItem::Kind::close) {
             closing_ = true;
@@ -52,8 +53,8 @@ int ScriptedBackend::setGraphMode(int width, int height, int colourDepth, int re
     width_ = width;
     height_ = height;
     if (tracing()) {
-        trace(traceLine({"SetGraphMode", to_string(width), to_string(height), to_string(colourDepth),
-                     to_string(refreshRate)}));
+        trace(traceLine({"SetGraphMode", to_string(width), to_string(height),
+                         to_string(colourDepth), to_string(refreshRate)}));
     }
     return 0;
 }
@@ -104,9 +105,10 @@ int ScriptedBackend::waitTimer(int milliseconds) {
 int ScriptedBackend::clearDrawScreen(const DxRect* rect) {
     if (frames_++ == 0) firstFrame_ = std::chrono::steady_clock::now();
     if (tracing()) {
-        trace(rect == nullptr ? std::string("ClearDrawScreen")
-                              : traceLine({"ClearDrawScreen", to_string(rect->left), to_string(rect->top),
-                                       to_string(rect->right), to_string(rect->bottom)}));
+        trace(rect == nullptr
+                  ? std::string("ClearDrawScreen")
+                  : traceLine({"ClearDrawScreen", to_string(rect->left), to_string(rect->top),
+                               to_string(rect->right), to_string(rect->bottom)}));
     }
     if (!canvas_) return -1;
     if (rect == nullptr) {
@@ -147,7 +149,9 @@ int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
 
 int ScriptedBackend::loadGraph(const char* path, int notUse3DFlag) {
     const int handle = canvas_ && path != nullptr ? canvas_->loadPicture(path) : -1;
-    if (tracing()) trace(traceLine({"LoadGraph", tracePath(path), to_string(notUse3DFlag), "->", picture(handle)}));
+    if (tracing())
+        trace(traceLine(
+            {"LoadGraph", tracePath(path), to_string(notUse3DFlag), "->", picture(handle)}));
     return handle;
 }
 
@@ -158,9 +162,9 @@ int ScriptedBackend::loadDivGraph(const char* path, int cellCount, int cellsAcro
                                                          cellWidth, cellHeight, handles)
                            : -1;
     if (tracing()) {
-        trace(traceLine({"LoadDivGraph", tracePath(path), to_string(cellCount), to_string(cellsAcross),
-                     to_string(cellsDown), to_string(cellWidth), to_string(cellHeight),
-                     to_string(notUse3DFlag), "->", to_string(result)}));
+        trace(traceLine({"LoadDivGraph", tracePath(path), to_string(cellCount),
+                         to_string(cellsAcross), to_string(cellsDown), to_string(cellWidth),
+                         to_string(cellHeight), to_string(notUse3DFlag), "->", to_string(result)}));
     }
     return result;
 }
@@ -172,15 +176,17 @@ int ScriptedBackend::deleteGraph(int handle, int logOutFlag) {
 
 int ScriptedBackend::drawGraph(int x, int y, int handle, int transparent) {
     if (tracing()) {
-        trace(traceLine({"DrawGraph", to_string(x), to_string(y), picture(handle), to_string(transparent)}));
+        trace(traceLine(
+            {"DrawGraph", to_string(x), to_string(y), picture(handle), to_string(transparent)}));
     }
     return canvas_ ? canvas_->drawPicture(x, y, handle, transparent != 0) : -1;
 }
 
-int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
+int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour,
+                                unsigned edgeColour) {
     if (tracing()) {
-        trace(traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(text), traceColour(colour),
-                     traceColour(edgeColour)}));
+        trace(traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(text),
+                         traceColour(colour), traceColour(edgeColour)}));
     }
     if (!canvas_ || text == nullptr) return -1;
     return canvas_->drawText(x, y, text, colour);
@@ -189,17 +195,18 @@ int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour,
 int ScriptedBackend::keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {
     const ScriptItem* answer = nextAnswer();
     if (answer != nullptr && answer->kind != ScriptItem::Kind::input) {
-        throw ScriptError(answer->line,
-                          "the game asks for a number entry answer (input N) here, not a keyboard snapshot");
+        throw ScriptError(
+            answer->line,
+            "the game asks for a number entry answer (input N) here, not a keyboard snapshot");
     }
     // Past the script's end the player cancels; the raw answer is never checked,
     // so a script can hand the game any result at all.
-    const int result = answer != nullptr ? answer->number
-                                         : static_cast<int>(static_cast<long long>(largest) + 1);
+    const int result =
+        answer != nullptr ? answer->number : static_cast<int>(static_cast<long long>(largest) + 1);
     if (answer != nullptr) ++position_;
     if (tracing()) {
-        trace(traceLine({"KeyInputNumber", to_string(x), to_string(y), to_string(largest), to_string(smallest),
-                     to_string(cancelAllowed), "->", to_string(result)}));
+        trace(traceLine({"KeyInputNumber", to_string(x), to_string(y), to_string(largest),
+                         to_string(smallest), to_string(cancelAllowed), "->", to_string(result)}));
     }
     return result;
 }

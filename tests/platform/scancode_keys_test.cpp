@@ -61,11 +61,16 @@ TEST(ScancodeKeys, FamiliarKeysLandOnTheirNames) {
         const char* keyName;
     };
     const Row rows[] = {
-        {SDL_SCANCODE_ESCAPE, "KEY_ESCAPE"},   {SDL_SCANCODE_KP_5, "KEY_NUMPAD5"},
-        {SDL_SCANCODE_KP_ENTER, "KEY_NUMPADENTER"}, {SDL_SCANCODE_RETURN, "KEY_RETURN"},
-        {SDL_SCANCODE_0, "KEY_0"},             {SDL_SCANCODE_F12, "KEY_F12"},
-        {SDL_SCANCODE_RCTRL, "KEY_RCONTROL"},  {SDL_SCANCODE_END, "KEY_END"},
-        {SDL_SCANCODE_SPACE, "KEY_SPACE"},     {SDL_SCANCODE_Q, "KEY_Q"},
+        {SDL_SCANCODE_ESCAPE, "KEY_ESCAPE"},
+        {SDL_SCANCODE_KP_5, "KEY_NUMPAD5"},
+        {SDL_SCANCODE_KP_ENTER, "KEY_NUMPADENTER"},
+        {SDL_SCANCODE_RETURN, "KEY_RETURN"},
+        {SDL_SCANCODE_0, "KEY_0"},
+        {SDL_SCANCODE_F12, "KEY_F12"},
+        {SDL_SCANCODE_RCTRL, "KEY_RCONTROL"},
+        {SDL_SCANCODE_END, "KEY_END"},
+        {SDL_SCANCODE_SPACE, "KEY_SPACE"},
+        {SDL_SCANCODE_Q, "KEY_Q"},
     };
     const platform::ScancodeKeyCodes codes = makeScancodeKeyCodes();
     for (const Row& row : rows) {

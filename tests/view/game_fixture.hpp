@@ -20,8 +20,8 @@ inline std::string graph(int x, int y, int handle) {
 }
 
 inline std::string text(int x, int y, const char* line, unsigned colour) {
-    return traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(line), traceColour(colour),
-                      traceColour(0)});
+    return traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(line),
+                      traceColour(colour), traceColour(0)});
 }
 
 inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {

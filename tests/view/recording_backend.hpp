@@ -29,10 +29,10 @@ class RecordingBackend : public platform::DxBackend {
 public:
     std::vector<std::string> calls;
 
-    std::set<std::string> failingPaths;        // load as -1
+    std::set<std::string> failingPaths;            // load as -1
     std::map<std::string, std::vector<int>> cuts;  // the handles each tile picture was cut into
-    std::deque<std::vector<int>> keySnapshots;  // keys held in each snapshot, oldest first
-    std::deque<int> messageResults;             // dx_ProcessMessage; 0 once used up
+    std::deque<std::vector<int>> keySnapshots;     // keys held in each snapshot, oldest first
+    std::deque<int> messageResults;                // dx_ProcessMessage; 0 once used up
     int numberEntryResult = 0;
     int nextHandle = 100;
 
@@ -40,7 +40,8 @@ public:
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 
     int setGraphMode(int w, int h, int depth, int rate) override {
-        return record(traceLine({"SetGraphMode", to_string(w), to_string(h), to_string(depth), to_string(rate)}));
+        return record(traceLine(
+            {"SetGraphMode", to_string(w), to_string(h), to_string(depth), to_string(rate)}));
     }
     int changeWindowMode(int windowed) override {
         return record(traceLine({"ChangeWindowMode", to_string(windowed)}));
@@ -76,8 +77,8 @@ public:
         record(traceLine({"LoadGraph", tracePath(path), to_string(flag)}));
         return failingPaths.contains(path) ? -1 : nextHandle++;
     }
-    int loadDivGraph(const char* path, int count, int across, int down, int w, int h,
-                     int* handles, int flag) override {
+    int loadDivGraph(const char* path, int count, int across, int down, int w, int h, int* handles,
+                     int flag) override {
         record(traceLine({"LoadDivGraph", tracePath(path), to_string(count), to_string(across),
                           to_string(down), to_string(w), to_string(h), to_string(flag)}));
         if (failingPaths.contains(path)) return -1;
@@ -90,15 +91,16 @@ public:
         return record(traceLine({"DeleteGraph", to_string(handle), to_string(flag)}));
     }
     int drawGraph(int x, int y, int handle, int transparent) override {
-        return record(traceLine({"DrawGraph", to_string(x), to_string(y), to_string(handle), to_string(transparent)}));
+        return record(traceLine(
+            {"DrawGraph", to_string(x), to_string(y), to_string(handle), to_string(transparent)}));
     }
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edge) override {
-        return record(traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(text), traceColour(colour),
-                                 traceColour(edge)}));
+        return record(traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(text),
+                                 traceColour(colour), traceColour(edge)}));
     }
     int keyInputNumber(int x, int y, int largest, int smallest, int cancel) override {
-        record(traceLine({"KeyInputNumber", to_string(x), to_string(y), to_string(largest), to_string(smallest),
-                          to_string(cancel)}));
+        record(traceLine({"KeyInputNumber", to_string(x), to_string(y), to_string(largest),
+                          to_string(smallest), to_string(cancel)}));
         return numberEntryResult;
     }
 
