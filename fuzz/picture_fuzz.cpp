@@ -38,7 +38,8 @@ bool isPng(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-picture-XXXXXX";
+    std::string pattern =
+        std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-picture-XXXXXX";
     const int descriptor = mkstemp(pattern.data());
     if (descriptor < 0) {
         std::perror("mkstemp");

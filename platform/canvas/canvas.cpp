@@ -24,8 +24,9 @@ const char* const fontCandidates[] = {
 };
 
 SDL_Color toSdlColour(unsigned colour) {
-    return SDL_Color{static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
-                     static_cast<Uint8>(colour & 0xFF), 0xFF};
+    return SDL_Color{static_cast<Uint8>((colour >> 16) & 0xFF),
+                     static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF),
+                     0xFF};
 }
 
 // No picture or font of the game comes near this; a larger file (a wrong
@@ -36,7 +37,8 @@ constexpr std::size_t fileLimit = std::size_t{16} << 20;
 constexpr int wholePictureWindows = 4;
 
 std::uint32_t bigEndian32(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+           std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 // A PNG whose chunks are all there, from a sane IHDR to IEND, each with the
@@ -73,8 +75,8 @@ bool soundPng(const std::string& file, int* width, int* height) {
 
 // The picture file's bytes when it is a sound PNG no larger than the limits
 // (in pixels), with its size; false for anything else.
-bool readPng(const std::string& path, int widthLimit, int heightLimit, std::string* bytes, int* width,
-             int* height) {
+bool readPng(const std::string& path, int widthLimit, int heightLimit, std::string* bytes,
+             int* width, int* height) {
     std::string ignoredReason;
     return files::readRegularFile(path, fileLimit, bytes, &ignoredReason) &&
            soundPng(*bytes, width, height) && *width <= widthLimit && *height <= heightLimit;
@@ -121,7 +123,8 @@ std::unique_ptr<Canvas> Canvas::create(int width, int height, std::string* error
         *error = "cannot load font " + fontPath + ": " + TTF_GetError();
         return nullptr;
     }
-    canvas->canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
+    canvas->canvas_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
     if (!canvas->canvas_) {
         *error = std::string("cannot create the drawing surface: ") + SDL_GetError();
         return nullptr;
@@ -143,7 +146,8 @@ Canvas::~Canvas() {
 void Canvas::clear() { SDL_FillRect(canvas_.get(), nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0)); }
 
 std::shared_ptr<SDL_Surface> Canvas::decode(const std::string& encoded) {
-    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1));
+    SurfacePtr loaded(
+        IMG_Load_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1));
     if (!loaded) return nullptr;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
     if (converted == nullptr) return nullptr;
@@ -152,8 +156,8 @@ std::shared_ptr<SDL_Surface> Canvas::decode(const std::string& encoded) {
 
 int Canvas::loadPicture(const std::string& path) {
     Picture picture{nullptr, {}, SDL_Rect{0, 0, 0, 0}, path};
-    if (!readPng(path, wholePictureWindows * canvas_->w, wholePictureWindows * canvas_->h, &picture.encoded,
-                 &picture.area.w, &picture.area.h)) {
+    if (!readPng(path, wholePictureWindows * canvas_->w, wholePictureWindows * canvas_->h,
+                 &picture.encoded, &picture.area.w, &picture.area.h)) {
         return -1;
     }
     const int handle = nextHandle_++;
@@ -161,8 +165,8 @@ int Canvas::loadPicture(const std::string& path) {
     return handle;
 }
 
-int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
-                               int cellWidth, int cellHeight, int* handles) {
+int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cellsAcross,
+                               int cellsDown, int cellWidth, int cellHeight, int* handles) {
     if (cellCount <= 0 || cellsAcross <= 0 || cellsDown <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
         cellCount > static_cast<long long>(cellsAcross) * cellsDown || handles == nullptr) {
         return -1;
@@ -184,8 +188,8 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
     if (!source) return -1;
     for (int cell = 0; cell < cellCount; ++cell) {
         const int handle = nextHandle_++;
-        const SDL_Rect area{(cell % cellsAcross) * cellWidth, (cell / cellsAcross) * cellHeight, cellWidth,
-                            cellHeight};
+        const SDL_Rect area{(cell % cellsAcross) * cellWidth, (cell / cellsAcross) * cellHeight,
+                            cellWidth, cellHeight};
         pictures_[handle] = Picture{source, {}, area, path + "#" + std::to_string(cell)};
         handles[cell] = handle;
     }
@@ -204,7 +208,8 @@ int Canvas::drawPicture(int x, int y, int handle, bool transparent) {
         picture.encoded = {};
         if (!picture.source) return -1;
     }
-    SDL_SetSurfaceBlendMode(picture.source.get(), transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(picture.source.get(),
+                            transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_Rect source = picture.area;
     SDL_Rect target{x, y, source.w, source.h};
     return SDL_BlitSurface(picture.source.get(), &source, canvas_.get(), &target) == 0 ? 0 : -1;
@@ -234,6 +239,8 @@ std::string Canvas::describePicture(int handle) const {
     return found->second.description;
 }
 
-bool Canvas::savePng(const std::string& path) const { return IMG_SavePNG(canvas_.get(), path.c_str()) == 0; }
+bool Canvas::savePng(const std::string& path) const {
+    return IMG_SavePNG(canvas_.get(), path.c_str()) == 0;
+}
 
 }  // namespace platform

@@ -38,19 +38,23 @@ Prepare folderAt(std::string file) {
 }
 
 Prepare linkToDevZero(std::string file) {
-    return [file](const GameFolder& folder) { fs::create_symlink("/dev/zero", replaced(folder, file)); };
+    return [file](const GameFolder& folder) {
+        fs::create_symlink("/dev/zero", replaced(folder, file));
+    };
 }
 
 Prepare fifoAt(std::string file) {
     return [file](const GameFolder& folder) {
-        if (mkfifo(replaced(folder, file).c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        if (mkfifo(replaced(folder, file).c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo failed");
     };
 }
 
 // A file of that size that takes no room on disk.
 Prepare sparseFile(std::string file, off_t size) {
     return [file, size](const GameFolder& folder) {
-        const int descriptor = open(replaced(folder, file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int descriptor =
+            open(replaced(folder, file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const bool made = descriptor >= 0 && ftruncate(descriptor, size) == 0;
         if (descriptor >= 0) close(descriptor);
         if (!made) throw std::runtime_error("cannot make a sparse file");
@@ -62,7 +66,9 @@ Prepare bytesAt(std::string file, std::string bytes) {
 }
 
 Prepare pictureAt(std::string file, int width, int height) {
-    return [file, width, height](const GameFolder& folder) { folder.writePicture(file, width, height); };
+    return [file, width, height](const GameFolder& folder) {
+        folder.writePicture(file, width, height);
+    };
 }
 
 // The structure stays whole, only the compressed data is overwritten.
@@ -71,8 +77,10 @@ Prepare damagedImageData(std::string file) {
         std::ifstream in(folder.path() / file, std::ios::binary);
         std::string png(std::istreambuf_iterator<char>(in), {});
         const auto [data, length] = testsupport::firstImageData(png);
-        if (data == std::string::npos || length < 80) throw std::runtime_error("image data too short to damage");
-        for (std::size_t i = data + 8; i < data + 72; ++i) png[i] = static_cast<char>(png[i] ^ 0x5A);
+        if (data == std::string::npos || length < 80)
+            throw std::runtime_error("image data too short to damage");
+        for (std::size_t i = data + 8; i < data + 72; ++i)
+            png[i] = static_cast<char>(png[i] ^ 0x5A);
         folder.writeFile(file, png);
     };
 }
@@ -86,7 +94,8 @@ std::string keymapOfSize(std::size_t size) {
     return text;
 }
 
-const std::string keymapError = "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' ";
+const std::string keymapError =
+    "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' ";
 const std::string tutorialError = "PictureLoadError: チュートリアル画像の読み込みに失敗\n";
 const std::string stackCaseFailed = "LoadGraph data/StackCase.png 0 -> -1";
 const std::string stackCaseDrawnFailed = "DrawGraph 5 40 -1 1";
@@ -135,15 +144,31 @@ void expectRow(const HostileRow& row) {
 
 TEST(HostileFiles, AKeyMapThatIsNoSmallRegularFileIsTheKeyMapError) {
     const HostileRow rows[] = {
-        {"a symlink to /dev/zero", linkToDevZero("config/keymap.txt"), 1,
-         keymapError + "(not a regular file)\n", {}},
-        {"a FIFO no one writes to", fifoAt("config/keymap.txt"), 1, keymapError + "(not a regular file)\n", {}},
+        {"a symlink to /dev/zero",
+         linkToDevZero("config/keymap.txt"),
+         1,
+         keymapError + "(not a regular file)\n",
+         {}},
+        {"a FIFO no one writes to",
+         fifoAt("config/keymap.txt"),
+         1,
+         keymapError + "(not a regular file)\n",
+         {}},
         {"a folder", folderAt("config/keymap.txt"), 1, keymapError + "(Is a directory)\n", {}},
-        {"a sparse file of 4 GiB", sparseFile("config/keymap.txt", off_t{4} << 30), 1,
-         keymapError + "(larger than 1048576 bytes)\n", {}},
-        {"one byte over 1 MiB", bytesAt("config/keymap.txt", keymapOfSize((1u << 20) + 1)), 1,
-         keymapError + "(larger than 1048576 bytes)\n", {}},
-        {"exactly 1 MiB still loads", bytesAt("config/keymap.txt", keymapOfSize(1u << 20)), 0, "",
+        {"a sparse file of 4 GiB",
+         sparseFile("config/keymap.txt", off_t{4} << 30),
+         1,
+         keymapError + "(larger than 1048576 bytes)\n",
+         {}},
+        {"one byte over 1 MiB",
+         bytesAt("config/keymap.txt", keymapOfSize((1u << 20) + 1)),
+         1,
+         keymapError + "(larger than 1048576 bytes)\n",
+         {}},
+        {"exactly 1 MiB still loads",
+         bytesAt("config/keymap.txt", keymapOfSize(1u << 20)),
+         0,
+         "",
          {"DrawString 100 140 \"1 Keys Loaded\" 0xFFFFFF 0x000000"}},
     };
     for (const HostileRow& row : rows) expectRow(row);
@@ -155,14 +180,20 @@ TEST(HostileFiles, ACasePictureThatCannotBeUsedIsDrawnAsTheFailedHandle) {
         {"a folder", folderAt("data/StackCase.png"), 0, "", failedAndDrawn},
         {"a symlink to /dev/zero", linkToDevZero("data/StackCase.png"), 0, "", failedAndDrawn},
         {"a FIFO no one writes to", fifoAt("data/StackCase.png"), 0, "", failedAndDrawn},
-        {"a sparse file of 32 MiB", sparseFile("data/StackCase.png", off_t{32} << 20), 0, "", failedAndDrawn},
+        {"a sparse file of 32 MiB", sparseFile("data/StackCase.png", off_t{32} << 20), 0, "",
+         failedAndDrawn},
         {"an empty file", bytesAt("data/StackCase.png", ""), 0, "", failedAndDrawn},
         {"a header claiming 20000 by 20000",
-         bytesAt("data/StackCase.png", testsupport::pngClaimingSize(20000, 20000)), 0, "", failedAndDrawn},
-        {"a real picture one pixel wider than four windows", pictureAt("data/StackCase.png", 1201, 1800), 0, "",
+         bytesAt("data/StackCase.png", testsupport::pngClaimingSize(20000, 20000)), 0, "",
          failedAndDrawn},
-        {"a real picture of four windows each way loads", pictureAt("data/StackCase.png", 1200, 1800), 0, "",
-         {"LoadGraph data/StackCase.png 0 -> data/StackCase.png", "DrawGraph 5 40 data/StackCase.png 1"}},
+        {"a real picture one pixel wider than four windows",
+         pictureAt("data/StackCase.png", 1201, 1800), 0, "", failedAndDrawn},
+        {"a real picture of four windows each way loads",
+         pictureAt("data/StackCase.png", 1200, 1800),
+         0,
+         "",
+         {"LoadGraph data/StackCase.png 0 -> data/StackCase.png",
+          "DrawGraph 5 40 data/StackCase.png 1"}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }
@@ -171,15 +202,31 @@ TEST(HostileFiles, ATutorialPictureThatCannotBeUsedIsTheTutorialsError) {
     const std::string failed = "LoadGraph data/Tutorial/Tutor_Stk1.png 0 -> -1";
     const HostileRow rows[] = {
         {"a folder", folderAt("data/Tutorial/Tutor_Stk1.png"), 1, tutorialError, {failed}},
-        {"a symlink to /dev/zero", linkToDevZero("data/Tutorial/Tutor_Stk1.png"), 1, tutorialError, {failed}},
-        {"a FIFO no one writes to", fifoAt("data/Tutorial/Tutor_Stk1.png"), 1, tutorialError, {failed}},
-        {"a header claiming 20000 by 20000",
-         bytesAt("data/Tutorial/Tutor_Stk1.png", testsupport::pngClaimingSize(20000, 20000)), 1, tutorialError,
+        {"a symlink to /dev/zero",
+         linkToDevZero("data/Tutorial/Tutor_Stk1.png"),
+         1,
+         tutorialError,
          {failed}},
-        {"a real picture one pixel taller than four windows", pictureAt("data/Tutorial/Tutor_Stk1.png", 300, 1801),
-         1, tutorialError, {failed}},
-        {"damaged compressed data (its checksum no longer matches)", damagedImageData("data/Tutorial/Tutor_Stk1.png"),
-         1, tutorialError, {failed}},
+        {"a FIFO no one writes to",
+         fifoAt("data/Tutorial/Tutor_Stk1.png"),
+         1,
+         tutorialError,
+         {failed}},
+        {"a header claiming 20000 by 20000",
+         bytesAt("data/Tutorial/Tutor_Stk1.png", testsupport::pngClaimingSize(20000, 20000)),
+         1,
+         tutorialError,
+         {failed}},
+        {"a real picture one pixel taller than four windows",
+         pictureAt("data/Tutorial/Tutor_Stk1.png", 300, 1801),
+         1,
+         tutorialError,
+         {failed}},
+        {"damaged compressed data (its checksum no longer matches)",
+         damagedImageData("data/Tutorial/Tutor_Stk1.png"),
+         1,
+         tutorialError,
+         {failed}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }
@@ -187,14 +234,25 @@ TEST(HostileFiles, ATutorialPictureThatCannotBeUsedIsTheTutorialsError) {
 TEST(HostileFiles, ATilePictureLargerThanItsCellsIsTheAreasError) {
     const HostileRow rows[] = {
         {"a header claiming 20000 by 20000",
-         bytesAt("data/StackImage.png", testsupport::pngClaimingSize(20000, 20000)), 1,
-         "PictureLoadError: StackImageの読み込みに失敗\n", {"LoadDivGraph data/StackImage.png 12 1 12 60 20 0 -> -1"}},
-        {"a FIFO no one writes to", fifoAt("data/RegisterImage.png"), 1,
-         "PictureLoadError: RegisterImageの読み込みに失敗\n", {}},
-        {"one pixel wider than its cells", pictureAt("data/StreamImage.png", 21, 80), 1,
-         "PictureLoadError: StreamImageの読み込みに失敗\n", {}},
-        {"one more cell than the game cuts", pictureAt("data/StreamImage.png", 20, 100), 1,
-         "PictureLoadError: StreamImageの読み込みに失敗\n", {}},
+         bytesAt("data/StackImage.png", testsupport::pngClaimingSize(20000, 20000)),
+         1,
+         "PictureLoadError: StackImageの読み込みに失敗\n",
+         {"LoadDivGraph data/StackImage.png 12 1 12 60 20 0 -> -1"}},
+        {"a FIFO no one writes to",
+         fifoAt("data/RegisterImage.png"),
+         1,
+         "PictureLoadError: RegisterImageの読み込みに失敗\n",
+         {}},
+        {"one pixel wider than its cells",
+         pictureAt("data/StreamImage.png", 21, 80),
+         1,
+         "PictureLoadError: StreamImageの読み込みに失敗\n",
+         {}},
+        {"one more cell than the game cuts",
+         pictureAt("data/StreamImage.png", 20, 100),
+         1,
+         "PictureLoadError: StreamImageの読み込みに失敗\n",
+         {}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }

@@ -32,8 +32,8 @@ std::vector<std::uint16_t> canvasPixels(const Canvas& canvas) {
     const SDL_Surface* surface = canvas.surface();
     std::vector<std::uint16_t> pixels;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const std::uint16_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
         pixels.insert(pixels.end(), row, row + surface->w);
     }
     return pixels;
@@ -108,7 +108,8 @@ TEST_F(PictureLoading, DeferredPictureDrawsAsIfDecodedAtOnce) {
     EXPECT_EQ(canvas_->describePicture(deferred), at("whole.png"));
     EXPECT_EQ(canvas_->drawPicture(7, 9, deferred, true), 0);
     EXPECT_EQ(canvasPixels(*canvas_), decodedAtOnce);
-    EXPECT_NE(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0)) << "nothing was drawn";
+    EXPECT_NE(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0))
+        << "nothing was drawn";
 }
 
 // Damage that only decoding finds, behind right checksums: the picture loads,
@@ -119,7 +120,8 @@ TEST_F(PictureLoading, DamageBehindRightChecksumsDrawsNothing) {
     ASSERT_GT(length, 8u);
     std::string scrambled = png_.substr(data, length);
     for (std::size_t i = 0; i < 8; ++i) scrambled[i] = static_cast<char>(~scrambled[i]);
-    const std::string damaged = png_.substr(0, data - 8) + testsupport::pngChunk("IDAT", scrambled) +
+    const std::string damaged = png_.substr(0, data - 8) +
+                                testsupport::pngChunk("IDAT", scrambled) +
                                 png_.substr(data + length + 4);
     folder_.writeFile("damaged.png", damaged);
     const int handle = canvas_->loadPicture(at("damaged.png"));
@@ -148,7 +150,8 @@ TEST_F(PictureLoading, DimensionsAreCheckedAgainstWhatThePictureIsFor) {
         folder_.writePicture("sized.png", row.width, row.height);
         EXPECT_EQ(canvas_->loadPicture(at("sized.png")) > 0, row.whole);
         int cells[3] = {0, 0, 0};
-        EXPECT_EQ(canvas_->loadDividedPicture(at("sized.png"), 3, 1, 4, 40, 60, cells), row.divided ? 0 : -1);
+        EXPECT_EQ(canvas_->loadDividedPicture(at("sized.png"), 3, 1, 4, 40, 60, cells),
+                  row.divided ? 0 : -1);
     }
 }
 

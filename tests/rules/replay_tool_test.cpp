@@ -43,7 +43,7 @@ std::string slurp(const std::filesystem::path& path) {
 
 // Runs the tool in the folder with these arguments and standard input.
 ToolRun runReplay(const TempFolder& folder, const std::vector<std::string>& arguments,
-              const std::string& input = "") {
+                  const std::string& input = "") {
     folder.write("stdin", input);
     std::string command = "cd " + quoted(folder.path().string()) + " && " + TAVREL_REPLAY_PATH;
     for (const std::string& argument : arguments) command += " " + quoted(argument);
@@ -73,12 +73,14 @@ StreamRun replayStream(const TempFolder& folder, const std::string& seed, const 
         dup2(input[0], STDIN_FILENO);
         dup2(output[1], STDOUT_FILENO);
         for (int descriptor : {input[0], input[1], output[0], output[1]}) close(descriptor);
-        execl(TAVREL_REPLAY_PATH, TAVREL_REPLAY_PATH, seed.c_str(), "-", static_cast<char*>(nullptr));
+        execl(TAVREL_REPLAY_PATH, TAVREL_REPLAY_PATH, seed.c_str(), "-",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(input[0]);
     close(output[1]);
-    const auto previous = signal(SIGPIPE, SIG_IGN);  // a tool that died must not take the test along
+    const auto previous =
+        signal(SIGPIPE, SIG_IGN);  // a tool that died must not take the test along
     auto send = [&](const std::string& bytes) {
         for (std::size_t sent = 0; sent < bytes.size();) {
             const ssize_t wrote = write(input[1], bytes.data() + sent, bytes.size() - sent);
@@ -179,7 +181,8 @@ TEST_F(ReplayTool, ReadsStandardInputAsAStreamInSmallMemory) {
     ASSERT_EQ(long_.status, 0);
     EXPECT_EQ(long_.out, model.describe());
     EXPECT_LT(long_.peakKiB, brief.peakKiB + 16 * 1024)
-        << "peak " << long_.peakKiB << " KiB against " << brief.peakKiB << " KiB for a short stream";
+        << "peak " << long_.peakKiB << " KiB against " << brief.peakKiB
+        << " KiB for a short stream";
 }
 
 TEST_F(ReplayTool, RefusesBadArgumentsWithOneUsageLine) {

@@ -19,8 +19,9 @@ namespace testsupport {
 
 // What `body` returned in the child, or nullopt when the child was still
 // running at the limit (it is killed then) or did not end normally.
-inline std::optional<std::string> runInChild(const std::function<std::string()>& body,
-                                             std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+inline std::optional<std::string> runInChild(
+    const std::function<std::string()>& body,
+    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     int channel[2];
     if (pipe(channel) != 0) return std::nullopt;
     std::fflush(nullptr);
@@ -50,7 +51,8 @@ inline std::optional<std::string> runInChild(const std::function<std::string()>&
     std::string received;
     bool finished = false;
     while (!finished) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd ready{channel[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) == 0) break;
         char buffer[4096];
