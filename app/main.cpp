@@ -1,9 +1,11 @@
-// The game program: the real entry routine on a real SDL window. Reads no
-// command line; exit status 0 after a quit, 1 after a fatal error.
+// The game program: the real entry routine on a real SDL window. Exit status 0
+// after a quit, 1 after a fatal error, 2 after a malformed command line.
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
@@ -34,7 +36,17 @@ MessageBoxShower messageBoxWhereDisplayed() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
+    if (std::holds_alternative<ShowUsage>(commandLine)) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (const auto* error = std::get_if<UsageError>(&commandLine)) {
+        std::fprintf(stderr, "tavrel: %s\n%s", error->message.c_str(), usageText());
+        return usageErrorStatus;
+    }
+
     platform::SdlBackend backend;
     platform::installBackend(&backend);
     try {

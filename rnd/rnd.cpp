@@ -2,6 +2,7 @@
 // other module; every tile of a game comes from here.
 #include "rnd/rnd.hpp"
 
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -76,6 +77,15 @@ void setRange(std::uint32_t value) { state.range = value; }
 void resetModuleState() {
     state = Rnd{};
     scrambler = Scrambler{};
+}
+
+std::optional<std::uint32_t> parseSeed(std::string_view text) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    std::uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (seed == unpredictableSeed) return std::nullopt;
+    return seed;
 }
 
 }  // namespace rnd

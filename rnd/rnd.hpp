@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string_view>
 
 namespace rnd {
 
@@ -27,6 +29,10 @@ void reseed();
 // Advances by one output and returns it modulo bound (defaultBound: the range).
 std::uint32_t next(std::uint32_t bound = defaultBound);
 void setRange(std::uint32_t value);
+
+// A decimal seed from 0 to 4294967294 (all ones would ask for an unpredictable
+// one); nothing else, not even a sign or a blank, is accepted.
+std::optional<std::uint32_t> parseSeed(std::string_view text);
 
 // Puts this thread's state back to its start (unseeded, range all ones, seed 0).
 void resetModuleState();

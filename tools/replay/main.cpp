@@ -9,6 +9,7 @@
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
+#include "rnd/rnd.hpp"
 #include "tools/replay/replay.hpp"
 
 namespace {
@@ -27,7 +28,7 @@ int usageError() {
 
 int main(int argc, char** argv) {
     if (argc != 3) return usageError();
-    const auto seed = replay::parseSeed(argv[1]);
+    const auto seed = rnd::parseSeed(argv[1]);
     if (!seed) return usageError();
 
     std::string commands = argv[2];

@@ -2,7 +2,6 @@
 #include "tools/replay/replay.hpp"
 
 #include <array>
-#include <charconv>
 
 #include "app/entry.hpp"
 #include "game/tavrel.hpp"
@@ -10,15 +9,6 @@
 #include "rnd/rnd.hpp"
 
 namespace replay {
-
-std::optional<std::uint32_t> parseSeed(std::string_view text) {
-    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-    std::uint32_t seed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    if (seed == rnd::unpredictableSeed) return std::nullopt;
-    return seed;
-}
 
 std::unique_ptr<Tavrel> makeGame() {
     platform::NullBackend backend;

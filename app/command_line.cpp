@@ -1,0 +1,93 @@
+// Turns the game's arguments into launch options; every malformed argument is
+// a usage error, never a guess.
+#include "app/command_line.hpp"
+
+#include <charconv>
+
+#include "rnd/rnd.hpp"
+
+namespace {
+
+std::optional<int> parseNumber(std::string_view text, int smallest, int largest) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (value < smallest || value > largest) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        auto missingValue = [&] { return UsageError{std::string(option) + " needs a value"}; };
+
+        if (option == "--help" || option == "-h") return ShowUsage{};
+        if (option == "--paths") {
+            options.printPaths = true;
+        } else if (option == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (option == "--data-dir") {
+            if (!hasValue) return missingValue();
+            options.dataDir = std::string(arguments[++i]);
+            if (options.dataDir->empty()) return UsageError{"--data-dir needs a folder"};
+        } else if (option == "--scale") {
+            if (!hasValue) return missingValue();
+            const std::string_view value = arguments[++i];
+            if (value == "auto") {
+                options.scale = LaunchOptions::autoScale;
+            } else if (auto factor = parseNumber(value, 1, LaunchOptions::largestScale)) {
+                options.scale = *factor;
+            } else {
+                return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) + "'"};
+            }
+        } else if (option == "--speed") {
+            if (!hasValue) return missingValue();
+            const std::string_view value = arguments[++i];
+            auto speed =
+                parseNumber(value, LaunchOptions::slowestSpeed, LaunchOptions::fastestSpeed);
+            if (!speed) {
+                return UsageError{"--speed takes 1 to 20 moves a second, not '" +
+                                  std::string(value) + "'"};
+            }
+            options.speed = *speed;
+        } else if (option == "--play") {
+            if (!hasValue) return missingValue();
+            const std::string_view value = arguments[++i];
+            options.playSeed = rnd::parseSeed(value);
+            if (!options.playSeed) {
+                return UsageError{"--play takes a seed from 0 to 4294967294, not '" +
+                                  std::string(value) + "'"};
+            }
+            // An optional line of commands follows the seed, unless it is another option.
+            if (i + 1 < arguments.size() &&
+                (arguments[i + 1] == "-" || !arguments[i + 1].starts_with("--"))) {
+                options.playCommands = std::string(arguments[++i]);
+            }
+        } else {
+            return UsageError{"unknown argument '" + std::string(option) + "'"};
+        }
+    }
+    if (options.printPaths && options.playSeed) {
+        return UsageError{"--paths and --play cannot go together"};
+    }
+    return options;
+}
+
+const char* usageText() {
+    return "usage: tavrel [--data-dir DIR] [--scale N|auto] [--fullscreen]\n"
+           "              [--play SEED [COMMANDS|-]] [--speed N]\n"
+           "       tavrel --paths | --help\n"
+           "  --data-dir DIR   run from DIR, which holds data/ and config/keymap.txt\n"
+           "  --paths          print the data folder and the key map file in use, and exit\n"
+           "  --scale N|auto   draw the window N times larger (1 to 8); auto fits the screen\n"
+           "  --fullscreen     start in fullscreen (Alt+Enter toggles it)\n"
+           "  --play SEED      watch a game of SEED play itself: COMMANDS, '-' to read them\n"
+           "                   from standard input, or else the solver's line\n"
+           "  --speed N        moves a second while watching (1 to 20, default 4)\n";
+}

@@ -1,0 +1,42 @@
+// The game's command line: what a player may ask for when starting it. Parsing
+// only; reads no files and opens no window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct LaunchOptions {
+    static constexpr int largestScale = 8;
+    static constexpr int autoScale = 0;
+    static constexpr int slowestSpeed = 1;
+    static constexpr int fastestSpeed = 20;  // one move a frame
+    static constexpr int defaultSpeed = 4;
+
+    std::optional<std::string> dataDir;  // --data-dir DIR
+    bool printPaths = false;             // --paths
+    std::optional<int> scale;            // --scale N|auto: autoScale or 1 to largestScale
+    bool fullscreen = false;             // --fullscreen
+    // --play SEED [COMMANDS|-]: watch a line; without COMMANDS the solver's line.
+    std::optional<std::uint32_t> playSeed;
+    std::optional<std::string> playCommands;  // "-" reads standard input
+    int speed = defaultSpeed;                 // --speed N, moves a second
+};
+
+struct ShowUsage {};  // --help: the usage on standard output, status 0
+
+struct UsageError {
+    std::string message;
+};
+
+using CommandLine = std::variant<LaunchOptions, ShowUsage, UsageError>;
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
+
+// The usage text, ending in a line break.
+const char* usageText();
+
+inline constexpr int usageErrorStatus = 2;

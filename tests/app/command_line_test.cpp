@@ -1,0 +1,76 @@
+// The game's command line: every option, and every malformed one refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+
+namespace {
+
+CommandLine parse(std::vector<std::string_view> arguments) { return parseCommandLine(arguments); }
+
+TEST(CommandLine, NoArgumentsStartsTheGameAsEver) {
+    const auto line = parse({});
+    const auto* options = std::get_if<LaunchOptions>(&line);
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->dataDir || options->scale || options->playSeed || options->playCommands);
+    EXPECT_FALSE(options->printPaths || options->fullscreen);
+    EXPECT_EQ(options->speed, LaunchOptions::defaultSpeed);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    const auto line = parse({"--data-dir", "/opt/tavrel", "--scale", "3", "--fullscreen", "--play",
+                             "123", "9652", "--speed", "20"});
+    const auto* options = std::get_if<LaunchOptions>(&line);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->dataDir, "/opt/tavrel");
+    EXPECT_EQ(options->scale, 3);
+    EXPECT_TRUE(options->fullscreen);
+    EXPECT_EQ(options->playSeed, 123u);
+    EXPECT_EQ(options->playCommands, "9652");
+    EXPECT_EQ(options->speed, 20);
+}
+
+TEST(CommandLine, PlayTakesCommandsOnlyWhenTheyFollowTheSeed) {
+    struct Row {
+        std::vector<std::string_view> arguments;
+        std::optional<std::string> commands;
+    };
+    const std::vector<Row> rows = {
+        {{"--play", "7"}, std::nullopt},
+        {{"--play", "7", "-"}, "-"},
+        {{"--play", "7", "--speed", "2"}, std::nullopt},
+        {{"--play", "7", "22259"}, "22259"},
+    };
+    for (const Row& row : rows) {
+        const auto line = parse(row.arguments);
+        const auto* options = std::get_if<LaunchOptions>(&line);
+        ASSERT_NE(options, nullptr) << row.arguments.size();
+        EXPECT_EQ(options->playSeed, 7u);
+        EXPECT_EQ(options->playCommands, row.commands) << row.arguments.back();
+    }
+}
+
+TEST(CommandLine, ScaleAutoAndHelp) {
+    EXPECT_EQ(std::get<LaunchOptions>(parse({"--scale", "auto"})).scale, LaunchOptions::autoScale);
+    EXPECT_TRUE(std::holds_alternative<ShowUsage>(parse({"--paths", "--help"})));
+    EXPECT_TRUE(std::get<LaunchOptions>(parse({"--paths"})).printPaths);
+}
+
+TEST(CommandLine, RefusesMalformedArguments) {
+    const std::vector<std::vector<std::string_view>> rows = {
+        {"--scale"},       {"--scale", "0"}, {"--scale", "9"},   {"--scale", "2x"},
+        {"--scale", "-1"}, {"--scale", ""},  {"--speed", "0"},   {"--speed", "21"},
+        {"--speed"},       {"--play"},       {"--play", "-1"},   {"--play", "4294967295"},
+        {"--play", " 5"},  {"--data-dir"},   {"--data-dir", ""}, {"--paths", "--play", "1"},
+        {"--fulscreen"},   {"extra"},
+    };
+    for (const auto& arguments : rows) {
+        std::string shown;
+        for (auto argument : arguments) shown += std::string(argument) + " ";
+        EXPECT_TRUE(std::holds_alternative<UsageError>(parse(arguments))) << shown;
+    }
+}
+
+}  // namespace
