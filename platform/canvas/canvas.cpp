@@ -171,12 +171,17 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
         cellCount > static_cast<long long>(cellsAcross) * cellsDown || handles == nullptr) {
         return -1;
     }
-    // The picture may be as large as the grid of cells it is cut into, no
-    // larger: nothing outside the grid is ever drawn.
+    // A tile picture may hold more than the cells cut from it (a stream picture
+    // of twelve cells gives its top four), so it may be as large as a whole
+    // picture, or as its grid where that is larger; never without bound.
     const long long gridWidth = static_cast<long long>(cellsAcross) * cellWidth;
     const long long gridHeight = static_cast<long long>(cellsDown) * cellHeight;
-    const int widthLimit = static_cast<int>(std::min<long long>(gridWidth, INT32_MAX));
-    const int heightLimit = static_cast<int>(std::min<long long>(gridHeight, INT32_MAX));
+    const long long wholeWidth = static_cast<long long>(wholePictureWindows) * canvas_->w;
+    const long long wholeHeight = static_cast<long long>(wholePictureWindows) * canvas_->h;
+    const int widthLimit =
+        static_cast<int>(std::min<long long>(std::max(gridWidth, wholeWidth), INT32_MAX));
+    const int heightLimit =
+        static_cast<int>(std::min<long long>(std::max(gridHeight, wholeHeight), INT32_MAX));
     std::string encoded;
     int width = 0, height = 0;
     if (!readPng(path, widthLimit, heightLimit, &encoded, &width, &height)) return -1;

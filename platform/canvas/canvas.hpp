@@ -42,8 +42,9 @@ public:
     // player may never open cost neither start-up time nor memory.
     int loadPicture(const std::string& path);
     // 0 and one handle per cell in reading order, or -1 (and no handle) when
-    // the file fails the checks above, is smaller than the cells or larger
-    // than the grid of cellsAcross by cellsDown cells.
+    // the file fails the checks above (or, where the grid of cellsAcross by
+    // cellsDown cells is larger than four windows, is larger than that grid) or
+    // is smaller than the cells.
     int loadDividedPicture(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
                            int cellWidth, int cellHeight, int* handles);
     int deletePicture(int handle);

@@ -231,7 +231,7 @@ TEST(HostileFiles, ATutorialPictureThatCannotBeUsedIsTheTutorialsError) {
     for (const HostileRow& row : rows) expectRow(row);
 }
 
-TEST(HostileFiles, ATilePictureLargerThanItsCellsIsTheAreasError) {
+TEST(HostileFiles, ATilePictureTooLargeOrTooSmallIsTheAreasError) {
     const HostileRow rows[] = {
         {"a header claiming 20000 by 20000",
          bytesAt("data/StackImage.png", testsupport::pngClaimingSize(20000, 20000)),
@@ -243,16 +243,22 @@ TEST(HostileFiles, ATilePictureLargerThanItsCellsIsTheAreasError) {
          1,
          "PictureLoadError: RegisterImageの読み込みに失敗\n",
          {}},
-        {"one pixel wider than its cells",
-         pictureAt("data/StreamImage.png", 21, 80),
+        {"one pixel wider than four windows",
+         pictureAt("data/StreamImage.png", 1201, 80),
          1,
          "PictureLoadError: StreamImageの読み込みに失敗\n",
          {}},
-        {"one more cell than the game cuts",
-         pictureAt("data/StreamImage.png", 20, 100),
+        {"one cell short",
+         pictureAt("data/StreamImage.png", 20, 60),
          1,
          "PictureLoadError: StreamImageの読み込みに失敗\n",
          {}},
+        // The game cuts the top four cells of a taller stream picture and plays on.
+        {"twelve cells where four are cut",
+         pictureAt("data/StreamImage.png", 20, 240),
+         0,
+         "",
+         {"LoadDivGraph data/StreamImage.png 4 1 4 20 20 0 -> 0"}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }

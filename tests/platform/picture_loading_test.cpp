@@ -133,17 +133,17 @@ TEST_F(PictureLoading, DamageBehindRightChecksumsDrawsNothing) {
     EXPECT_EQ(canvas_->describePicture(handle), at("damaged.png"));
 }
 
-// A whole picture may be four times the 300 by 450 canvas each way; a divided
-// one no larger than the grid of cells it is cut into, and no smaller than
-// the cells it uses.
+// A picture may be four times the 300 by 450 canvas each way, a divided one
+// too (it may hold more cells than are cut), but no smaller than the cells it
+// uses.
 TEST_F(PictureLoading, DimensionsAreCheckedAgainstWhatThePictureIsFor) {
     const struct {
         int width, height;
         bool whole, divided;  // loads as a whole picture, as 3 cells of a 1 by 4 grid of 40 by 60
     } rows[] = {
-        {1200, 1800, true, false}, {1201, 1800, false, false}, {1200, 1801, false, false},
-        {40, 240, true, true},     {41, 240, true, false},     {40, 241, true, false},
-        {40, 180, true, true},     {40, 179, true, false},     {39, 180, true, false},
+        {1200, 1800, true, true}, {1201, 1800, false, false}, {1200, 1801, false, false},
+        {40, 240, true, true},    {41, 240, true, true},      {40, 241, true, true},
+        {40, 180, true, true},    {40, 179, true, false},     {39, 180, true, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.width) + " by " + std::to_string(row.height));
