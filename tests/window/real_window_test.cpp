@@ -146,9 +146,10 @@ protected:
 
     void launch() { launchIn(folder_.path()); }
 
-    void launchIn(const fs::path& folder) {
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{TAVREL_BINARY}, folder,
-                                               gameEnvironment(displayName(), configHome_.path()));
+    void launchIn(const fs::path& folder, const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> command{TAVREL_BINARY};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        game_ = std::make_unique<ChildProcess>(command, folder, gameEnvironment(displayName(), configHome_.path()));
     }
 
     // Starts the game and waits until its window shows the first frame, as the
@@ -316,6 +317,17 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
         EXPECT_EQ(status->code, 1);
         EXPECT_EQ(game_->standardError(), row.report);
     }
+}
+
+TEST_F(RealWindow, PathsReportsItsErrorWithoutABox) {
+    const TempFolder withoutGameFiles;
+    const fs::path emptyFolder = fs::canonical(withoutGameFiles.path());
+    launchIn(emptyFolder, {"--paths"});
+    // A box would wait for the player.
+    const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+    ASSERT_TRUE(status.has_value()) << "--paths waited, with a box open or not";
+    EXPECT_EQ(status->code, 1);
+    EXPECT_EQ(game_->standardError(), dataFolderErrorReport({emptyFolder, installedDataFolderOfBuild()}));
 }
 
 TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
