@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "app/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
@@ -15,6 +16,7 @@ namespace {
 thread_local std::array<KeyMap, KeyConfig::bindingLimit> bindings;
 thread_local std::int32_t bindingCount = 0;
 thread_local std::int32_t lineNumber = 0;
+thread_local std::string mapPathInUse = KeyConfig::shippedMapPath;
 
 // The largest legal key map is a few kilobytes; anything far larger is a
 // mistake (a wrong symlink, say) and is refused before it is read.
@@ -135,7 +137,12 @@ const std::string& KeyConfig::getCommand(unsigned index) {
     return index < bindingLimit ? bindings[index].command : unfilled;
 }
 
+const std::string& KeyConfig::mapPath() { return mapPathInUse; }
+
+void KeyConfig::setMapPath(std::string path) { mapPathInUse = std::move(path); }
+
 void KeyConfig::resetModuleState() {
+    mapPathInUse = shippedMapPath;
     bindings = {};
     bindingCount = 0;
     lineNumber = 0;
