@@ -9,6 +9,8 @@
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "app/player_folder.hpp"
+#include "app/settings.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -34,6 +36,17 @@ MessageBoxShower messageBoxWhereDisplayed() {
     return platform::showErrorMessageBox;
 }
 
+// The command line wins; then the player's settings file; then auto. A bad
+// file is reported and costs nothing but its settings.
+int windowScale(const LaunchOptions& options) {
+    if (options.scale) return *options.scale;
+    const auto folder = playerConfigFolder();
+    if (!folder) return LaunchOptions::autoScale;
+    const SettingsRead read = readSettingsFile(*folder / "settings.txt");
+    if (!read.problem.empty()) std::fprintf(stderr, "tavrel: %s; the scale is auto\n", read.problem.c_str());
+    return read.settings.scale.value_or(LaunchOptions::autoScale);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +60,10 @@ int main(int argc, char** argv) {
         return usageErrorStatus;
     }
 
-    platform::SdlBackend backend;
+    const auto& options = std::get<LaunchOptions>(commandLine);
+    static_assert(LaunchOptions::autoScale == platform::WindowOptions::autoScale &&
+                  LaunchOptions::largestScale == platform::WindowOptions::largestScale);
+    platform::SdlBackend backend({.scale = windowScale(options), .fullscreen = options.fullscreen});
     platform::installBackend(&backend);
     try {
         runEntryRoutine();
