@@ -46,8 +46,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             const std::string_view value = arguments[++i];
             options.scale = parseScale(value);
             if (!options.scale) {
-                return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) +
-                                  "'"};
+                return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) + "'"};
             }
         } else if (option == "--speed") {
             if (!hasValue) return missingValue();

@@ -43,7 +43,8 @@ int windowScale(const LaunchOptions& options) {
     const auto folder = playerConfigFolder();
     if (!folder) return LaunchOptions::autoScale;
     const SettingsRead read = readSettingsFile(*folder / "settings.txt");
-    if (!read.problem.empty()) std::fprintf(stderr, "tavrel: %s; the scale is auto\n", read.problem.c_str());
+    if (!read.problem.empty())
+        std::fprintf(stderr, "tavrel: %s; the scale is auto\n", read.problem.c_str());
     return read.settings.scale.value_or(LaunchOptions::autoScale);
 }
 

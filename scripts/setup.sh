@@ -6,8 +6,8 @@ set -euo pipefail
 purpose="${1:-test}"
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core)
 if [[ "$purpose" == test ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
-             clang libclang-rt-14-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+             openbox xfonts-base clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()

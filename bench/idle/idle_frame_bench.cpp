@@ -34,7 +34,7 @@ void IdleFrame(benchmark::State& state) {
     dx_SetGraphMode(300, 450, 16, 60);
     dx_SetWindowText("tavrel");
     if (dx_DxLib_Init() == -1) {
-        state.SkipWithError(backend.startFailure().c_str());
+        state.SkipWithError("the window did not open");
         return;
     }
     {
@@ -59,8 +59,8 @@ void UnscaledWindow(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("tavrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 300, 450, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("tavrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          300, 450, SDL_WINDOW_SHOWN);
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 300, 450, 16, SDL_PIXELFORMAT_RGB565);
     SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
     if (canvas == nullptr || target == nullptr) {

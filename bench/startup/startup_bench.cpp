@@ -62,7 +62,8 @@ Launch launch(std::vector<std::string> command, const char* folder) {
     std::string printed;
     char buffer[256];
     ssize_t count;
-    while ((count = read(output[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<size_t>(count));
+    while ((count = read(output[0], buffer, sizeof buffer)) > 0)
+        printed.append(buffer, static_cast<size_t>(count));
     close(output[0]);
     int status = 0;
     rusage usage{};
@@ -88,7 +89,8 @@ void SideBySideStartup(benchmark::State& state) {
     double bareMs = 0, gameMs = 0, bareMiB = 0, gameMiB = 0;
     for (auto _ : state) {
         const Launch bare = launch({TAVREL_BARE_WINDOW, picture, font}, nullptr);
-        const Launch game = launch({TAVREL_FIRST_FRAME, std::to_string(state.range(0))}, TAVREL_SOURCE_DIR);
+        const Launch game =
+            launch({TAVREL_FIRST_FRAME, std::to_string(state.range(0))}, TAVREL_SOURCE_DIR);
         if (!bare.ok || !game.ok) {
             state.SkipWithError((bare.ok ? game.failure : bare.failure).c_str());
             return;

@@ -71,8 +71,10 @@ bool togglesFullscreen(const SDL_KeyboardEvent& key) {
 }
 
 int digitOf(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return scancode - SDL_SCANCODE_1 + 1;
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return scancode - SDL_SCANCODE_KP_1 + 1;
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return scancode - SDL_SCANCODE_1 + 1;
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return scancode - SDL_SCANCODE_KP_1 + 1;
     if (scancode == SDL_SCANCODE_0 || scancode == SDL_SCANCODE_KP_0) return 0;
     return -1;
 }
@@ -90,8 +92,10 @@ public:
         TTF_SizeUTF8(canvas.font(), "0", &digitWidth, nullptr);
         digitWidth_ = digitWidth;
         lineHeight_ = TTF_FontHeight(canvas.font());
-        area_ = SDL_Rect{x, y, (maxDigits + 1) * digitWidth_ + 2 * padding, lineHeight_ + 2 * padding};
-        covered_.reset(SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 16, SDL_PIXELFORMAT_RGB565));
+        area_ =
+            SDL_Rect{x, y, (maxDigits + 1) * digitWidth_ + 2 * padding, lineHeight_ + 2 * padding};
+        covered_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 16, SDL_PIXELFORMAT_RGB565));
         if (covered_) {
             SDL_Rect from = area_;
             SDL_BlitSurface(canvas.surface(), &from, covered_.get(), nullptr);
@@ -109,8 +113,8 @@ public:
         SDL_Surface* surface = canvas_.surface();
         SDL_FillRect(surface, &area_, rgb(surface->format, backgroundColour));
         canvas_.drawText(area_.x + padding, area_.y + padding, digits, digitColour);
-        SDL_Rect caret{area_.x + padding + static_cast<int>(digits.size()) * digitWidth_, area_.y + padding,
-                       caretWidth, lineHeight_};
+        SDL_Rect caret{area_.x + padding + static_cast<int>(digits.size()) * digitWidth_,
+                       area_.y + padding, caretWidth, lineHeight_};
         SDL_FillRect(surface, &caret, rgb(surface->format, digitColour));
     }
 
@@ -136,9 +140,9 @@ struct SdlBackend::Session {
     // Keys whose push went to the window (Alt+Enter); the game sees them up
     // until they are released.
     std::bitset<SDL_NUM_SCANCODES> keptFromGame;
-    bool closing = false;      // stays set: every later ProcessMessage reports it
-    bool stale = true;         // the window does not show the canvas as it stands
-    bool bordersStale = true;  // the black around the picture must be drawn again
+    bool closing = false;            // stays set: every later ProcessMessage reports it
+    bool stale = true;               // the window does not show the canvas as it stands
+    bool bordersStale = true;        // the black around the picture must be drawn again
     SDL_Surface* shownOn = nullptr;  // the window surface last drawn, to notice a new one
     int shownWidth = 0;
     int shownHeight = 0;
@@ -168,7 +172,8 @@ struct SdlBackend::Session {
 
     void toggleFullscreen() {
         const Uint32 flags = SDL_GetWindowFlags(window.get());
-        const bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool fullscreen =
+            (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         stale = true;
         bordersStale = true;
@@ -184,12 +189,14 @@ struct SdlBackend::Session {
         SDL_Surface* target = SDL_GetWindowSurface(window.get());
         if (target == nullptr) return;
         // A resize makes a new surface, possibly before its event is read.
-        if (target != shownOn || target->w != shownWidth || target->h != shownHeight) bordersStale = true;
+        if (target != shownOn || target->w != shownWidth || target->h != shownHeight)
+            bordersStale = true;
         SDL_Surface* source = canvas->surface();
         const Placement at = placeInWindow(source->w, source->h, target->w, target->h);
         const SDL_Rect picture{at.x, at.y, at.width, at.height};
         const bool fillsWindow = at.width >= target->w && at.height >= target->h;
-        if (bordersStale && !fillsWindow) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        if (bordersStale && !fillsWindow)
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         SDL_Rect to = picture;
         if (at.scale == 1) {
             SDL_BlitSurface(source, nullptr, target, &to);
@@ -213,8 +220,8 @@ struct SdlBackend::Session {
     SDL_Surface* convertedLike(const SDL_Surface* target) {
         SDL_Surface* source = canvas->surface();
         if (!converted || converted->format->format != target->format->format) {
-            converted.reset(SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, target->format->BitsPerPixel,
-                                                           target->format->format));
+            converted.reset(SDL_CreateRGBSurfaceWithFormat(
+                0, source->w, source->h, target->format->BitsPerPixel, target->format->format));
             // A format with alpha would otherwise blend, off the fast path.
             if (converted) SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
         }
@@ -250,19 +257,15 @@ int SdlBackend::setWindowText(const char* title) {
 
 int SdlBackend::init() {
     if (session_) return 0;
-    startFailure_.clear();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto session = std::make_unique<Session>();
-    auto fail = [this](std::string why) {
-        startFailure_ = std::move(why);
-        return -1;
-    };
+    // The game reports every failure here alike, so no reason is kept.
     const std::string drivers = displayingVideoDrivers();
-    if (drivers.empty()) return fail("no video driver that can show a window");
+    if (drivers.empty()) return -1;  // no video driver that can show a window
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
-    if (showsNothing(SDL_GetCurrentVideoDriver())) return fail("no display: only an invisible stand-in");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
+    if (showsNothing(SDL_GetCurrentVideoDriver())) return -1;  // only an invisible stand-in
     int scale = options_.scale;
     if (scale == WindowOptions::autoScale) {
         SDL_Rect usable{};
@@ -272,18 +275,17 @@ int SdlBackend::init() {
     }
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           width_ * scale, height_ * scale, flags));
-    if (!session->window) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width_ * scale, height_ * scale,
+                                           flags));
+    if (!session->window) return -1;
     SDL_SetWindowMinimumSize(session->window.get(), width_, height_);
     // Keys are read as keys; no text or input method events are wanted.
     SDL_StopTextInput();
-    std::string canvasFailure;
-    session->canvas = Canvas::create(width_, height_, &canvasFailure);
-    if (!session->canvas) return fail(canvasFailure);
-    if (SDL_GetWindowSurface(session->window.get()) == nullptr) {
-        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-    }
+    std::string unreported;
+    session->canvas = Canvas::create(width_, height_, &unreported);
+    if (!session->canvas) return -1;
+    if (SDL_GetWindowSurface(session->window.get()) == nullptr) return -1;
     session_ = std::move(session);
     return 0;
 }
@@ -329,14 +331,16 @@ int SdlBackend::getHitKeyStateAll(char* keyStates) {
     // Key events matter only for Alt+Enter; taking them here keeps the queue
     // short between two ProcessMessage calls.
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0) session.handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0)
+        session.handle(event);
     int scancodeCount = 0;
     const Uint8* held = SDL_GetKeyboardState(&scancodeCount);
     for (int scancode = 0; scancode < scancodeCount && scancode < SDL_NUM_SCANCODES; ++scancode) {
         // A release that went by unseen (a number entry drops key events) ends it too.
         if (held[scancode] == 0) session.keptFromGame.reset(scancode);
         const int code = session.keyCodes[scancode];
-        if (code > 0 && held[scancode] != 0 && !session.keptFromGame.test(scancode)) keyStates[code] = 1;
+        if (code > 0 && held[scancode] != 0 && !session.keptFromGame.test(scancode))
+            keyStates[code] = 1;
     }
     return 0;
 }
@@ -346,11 +350,11 @@ int SdlBackend::loadGraph(const char* path, int) {
     return session_->canvas->loadPicture(path);
 }
 
-int SdlBackend::loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
-                             int cellHeight, int* handles, int) {
+int SdlBackend::loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown,
+                             int cellWidth, int cellHeight, int* handles, int) {
     if (!session_ || path == nullptr) return -1;
-    return session_->canvas->loadDividedPicture(path, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight,
-                                                handles);
+    return session_->canvas->loadDividedPicture(path, cellCount, cellsAcross, cellsDown, cellWidth,
+                                                cellHeight, handles);
 }
 
 int SdlBackend::deleteGraph(int handle, int) {

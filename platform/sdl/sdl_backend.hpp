@@ -47,9 +47,6 @@ public:
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
 
-    // Why the last init() failed, for diagnostics; empty after a success.
-    const std::string& startFailure() const { return startFailure_; }
-
 private:
     struct Session;
 
@@ -57,7 +54,6 @@ private:
     int width_ = 300;
     int height_ = 450;
     std::string title_;
-    std::string startFailure_;
     std::unique_ptr<Session> session_;  // alive from a successful init() to end()
 };
 

@@ -15,7 +15,8 @@ int scaleForDisplay(int canvasHeight, int usableDisplayHeight, int largest) {
 Placement placeInWindow(int canvasWidth, int canvasHeight, int windowWidth, int windowHeight) {
     Placement placement;
     if (canvasWidth > 0 && canvasHeight > 0) {
-        placement.scale = std::max(1, std::min(windowWidth / canvasWidth, windowHeight / canvasHeight));
+        placement.scale =
+            std::max(1, std::min(windowWidth / canvasWidth, windowHeight / canvasHeight));
     }
     placement.width = canvasWidth * placement.scale;
     placement.height = canvasHeight * placement.scale;

@@ -70,7 +70,8 @@ TEST(ReadSettingsFile, AMissingFileIsNoProblemAnUnreadableOneIs) {
     EXPECT_EQ(readSettingsFile(good).settings.scale, 2);
 
     const std::string bad = folder.write("bad/settings.txt", "scale = huge\n");
-    EXPECT_EQ(readSettingsFile(bad).problem, bad + " line 1: scale takes 1 to 8 or auto, not 'huge'");
+    EXPECT_EQ(readSettingsFile(bad).problem,
+              bad + " line 1: scale takes 1 to 8 or auto, not 'huge'");
 
     const auto directory = folder.path() / "good";
     const SettingsRead read = readSettingsFile(directory);

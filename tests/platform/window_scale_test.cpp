@@ -51,7 +51,8 @@ TEST(PlaceInWindow, LargestWholeFactorThatFitsCentredOnTheRest) {
         {"smaller than the canvas: factor 1 from the corner", 200, 100, {0, 0, 300, 450, 1}},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(platform::placeInWindow(300, 450, row.width, row.height), row.expected) << row.window;
+        EXPECT_EQ(platform::placeInWindow(300, 450, row.width, row.height), row.expected)
+            << row.window;
     }
 }
 

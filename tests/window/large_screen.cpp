@@ -31,20 +31,24 @@ bool waitUntil(Ready ready) {
 LargeScreen::LargeScreen() {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"},
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten",
+                                 "tcp"},
         serverFolder_.path(), ChildProcess::EnvironmentChanges{});
     // The server writes its display number, then a line break, once it accepts clients.
-    if (!waitUntil([&] { return !server_->running() || server_->standardOutput().ends_with('\n'); }) ||
+    if (!waitUntil(
+            [&] { return !server_->running() || server_->standardOutput().ends_with('\n'); }) ||
         !server_->running()) {
         failure_ = "Xvfb did not start: " + server_->standardError();
         return;
     }
-    const std::string display = ":" + server_->standardOutput().substr(0, server_->standardOutput().size() - 1);
-    manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                              managerFolder_.path(),
-                                              ChildProcess::EnvironmentChanges{{"DISPLAY", display}});
+    const std::string display =
+        ":" + server_->standardOutput().substr(0, server_->standardOutput().size() - 1);
+    manager_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"openbox", "--sm-disable"}, managerFolder_.path(),
+        ChildProcess::EnvironmentChanges{{"DISPLAY", display}});
     XDisplay x(display);
-    if (!x.connected() || !waitUntil([&] { return !manager_->running() || x.windowManagerRunning(); }) ||
+    if (!x.connected() ||
+        !waitUntil([&] { return !manager_->running() || x.windowManagerRunning(); }) ||
         !manager_->running()) {
         failure_ = "openbox did not start on " + display + ": " + manager_->standardError();
         return;

@@ -53,7 +53,8 @@ std::string leakOptions() {
 }
 
 // The player's own folder is the test's, so no settings of the machine's user count.
-ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display, const fs::path& configHome) {
+ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display,
+                                                 const fs::path& configHome) {
     return {{"DISPLAY", display},
             {"WAYLAND_DISPLAY", std::nullopt},
             {"SDL_VIDEODRIVER", std::nullopt},
@@ -63,12 +64,15 @@ ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display, con
 
 struct Area {
     int x, y, width, height;
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
 };
 
 // The parts of a fresh game that follow its unpredictable seed.
 const Area streamRow{25, 5, 255, 30};
 const Area seedText{200, 430, 100, 20};
+const Area scoreText{80, 430, 120, 20};
 const Area wholeWindow{0, 0, 300, 450};
 // The seed screen's headline and cancel hint, above the number field.
 const Area seedPrompt{0, 215, 300, 43};
@@ -90,8 +94,8 @@ Screenshot loadPicture(const fs::path& file) {
     picture.width = converted->w;
     picture.height = converted->h;
     for (int y = 0; y < converted->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
-                                                                 y * converted->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch);
         for (int x = 0; x < converted->w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
     }
     SDL_FreeSurface(converted);
@@ -107,20 +111,23 @@ bool sameCanvasColour(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xF8
 // `view` places it: inside `within` (canvas pixels, outside the ignored areas)
 // every window pixel of a canvas pixel's square has its colour, and
 // everything around the picture is black.
-std::string differences(const Screenshot& expected, const Screenshot& seen, const View& view, int windowWidth,
-                        int windowHeight, const Area& within, const std::vector<Area>& ignored) {
+std::string differences(const Screenshot& expected, const Screenshot& seen, const View& view,
+                        int windowWidth, int windowHeight, const Area& within,
+                        const std::vector<Area>& ignored) {
     if (seen.width != windowWidth || seen.height != windowHeight) {
         std::ostringstream text;
-        text << "size " << seen.width << "x" << seen.height << ", expected " << windowWidth << "x" << windowHeight;
+        text << "size " << seen.width << "x" << seen.height << ", expected " << windowWidth << "x"
+             << windowHeight;
         return text.str();
     }
-    const Area picture{view.left, view.top, expected.width * view.scale, expected.height * view.scale};
+    const Area picture{view.left, view.top, expected.width * view.scale,
+                       expected.height * view.scale};
     int count = 0;
     std::ostringstream first;
     auto differs = [&](int x, int y, std::uint32_t wanted) {
         if (count++ == 0) {
-            first << "first at (" << x << ", " << y << "): 0x" << std::hex << seen.at(x, y) << " instead of 0x"
-                  << wanted << std::dec;
+            first << "first at (" << x << ", " << y << "): 0x" << std::hex << seen.at(x, y)
+                  << " instead of 0x" << wanted << std::dec;
         }
     };
     for (int y = 0; y < seen.height; ++y) {
@@ -157,12 +164,14 @@ protected:
     void launch(const std::vector<std::string>& arguments = {}) {
         std::vector<std::string> command{TAVREL_BINARY};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        game_ = std::make_unique<ChildProcess>(command, folder_.path(),
-                                               gameEnvironment(display_, folder_.path() / "player"));
+        game_ = std::make_unique<ChildProcess>(
+            command, folder_.path(), gameEnvironment(display_, folder_.path() / "player"));
     }
 
     // The player's own settings.txt.
-    void writeSettings(const std::string& text) { folder_.writeFile("player/tavrel/settings.txt", text); }
+    void writeSettings(const std::string& text) {
+        folder_.writeFile("player/tavrel/settings.txt", text);
+    }
 
     // Starts the game and waits until its window shows the first frame, as the
     // demo runner draws it headless, at the factor expected. No key counts in
@@ -208,13 +217,15 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + frameLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             if (auto seen = x_->capture(window_)) {
-                last = differences(expected, *seen, view_, windowWidth_, windowHeight_, within, ignored);
+                last = differences(expected, *seen, view_, windowWidth_, windowHeight_, within,
+                                   ignored);
                 if (last.empty()) return ::testing::AssertionSuccess();
             }
             std::this_thread::sleep_for(50ms);
         }
-        return ::testing::AssertionFailure() << "the window never showed the expected frame: " << last
-                                             << "; the game's standard error: " << game_->standardError();
+        return ::testing::AssertionFailure()
+               << "the window never showed the expected frame: " << last
+               << "; the game's standard error: " << game_->standardError();
     }
 
     // The game reads the keyboard as it stands once a frame (50 ms, longer in
@@ -222,15 +233,16 @@ protected:
     void press(const std::vector<std::string>& keys) {
         std::vector<std::string> command;
         for (const std::string& key : keys) {
-            command.insert(command.end(), {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
+            command.insert(command.end(),
+                           {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
         }
         runXdotool(command);
     }
 
     // Alt+Enter, with Enter held over several of the game's key snapshots.
     void pressAltEnter() {
-        runXdotool({"keydown", "Alt_L", "keydown", "Return", "sleep", "0.3", "keyup", "Return", "keyup",
-                    "Alt_L", "sleep", "0.15"});
+        runXdotool({"keydown", "Alt_L", "keydown", "Return", "sleep", "0.3", "keyup", "Return",
+                    "keyup", "Alt_L", "sleep", "0.15"});
     }
 
     void runXdotool(const std::vector<std::string>& arguments) {
@@ -238,7 +250,8 @@ protected:
         std::vector<std::string> command{"env", "DISPLAY=" + display_, "xdotool"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const windowtest::CommandResult result = windowtest::runCommand(command, 20s);
-        ASSERT_TRUE(result.status.exited && result.status.code == 0) << "xdotool failed or is missing";
+        ASSERT_TRUE(result.status.exited && result.status.code == 0)
+            << "xdotool failed or is missing";
     }
 
     void expectQuitCleanly() {
@@ -267,7 +280,8 @@ TEST_F(RealWindow, OpensItsTitledWindowAndDrawsTheBoard) {
 }
 
 TEST_F(RealWindow, QuitsWithStatusZero) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
     struct Row {
         const char* how;
         std::function<void()> quit;
@@ -292,8 +306,10 @@ TEST_F(RealWindow, QuitsWithStatusZero) {
 }
 
 TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot restarted = headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot restarted =
+        headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
@@ -305,15 +321,21 @@ TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
 }
 
 TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot cancelled = headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot cancelled =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot fed =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nKEY_NUMPAD2\n-\nshot fed.png\n", "fed.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
     press({"Escape"});
     // Back on the board, the welcome block gone, the run's own seed kept.
     EXPECT_TRUE(showsEventually(cancelled, wholeWindow, {streamRow, seedText}));
-    std::this_thread::sleep_for(300ms);
+    // A game that still plays answers a feed with "Score:5".
+    press({"KP_2"});
+    EXPECT_TRUE(showsEventually(fed, scoreText));
     ASSERT_TRUE(game_->running()) << "the Escape that cancelled the entry also quit the game";
     press({"Escape"});
     expectQuitCleanly();
@@ -380,11 +402,15 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
         {{"--scale", "auto"}, "scale = 2\n", 3, ""},
         {{}, "# sharp and smaller\nscale = 2\n", 2, ""},
         {{"--scale", "1"}, "scale = 2\n", 1, ""},
-        {{}, "scale = 2\nscale = 12\n",
-         3, "tavrel: " + settingsFile + " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n"},
+        {{},
+         "scale = 2\nscale = 12\n",
+         3,
+         "tavrel: " + settingsFile +
+             " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::PrintToString(row.arguments) + " " + row.settings.value_or("(no settings file)"));
+        SCOPED_TRACE(::testing::PrintToString(row.arguments) + " " +
+                     row.settings.value_or("(no settings file)"));
         folder_.removeFile("player/tavrel/settings.txt");
         if (row.settings) writeSettings(*row.settings);
         ASSERT_NO_FATAL_FAILURE(startGame(row.arguments, row.scale));
@@ -398,7 +424,8 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
 
 TEST_F(LargeScreenWindow, ResizingKeepsAWholeFactorCentredOnBlack) {
     ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "1"}));
-    for (const auto& [width, height] : {std::pair{700, 1000}, {650, 500}, {1250, 1820}, {300, 450}}) {
+    for (const auto& [width, height] :
+         {std::pair{700, 1000}, {650, 500}, {1250, 1820}, {300, 450}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         ASSERT_TRUE(x_->resize(window_, width, height));
         expectWindow(width, height);
@@ -408,14 +435,17 @@ TEST_F(LargeScreenWindow, ResizingKeepsAWholeFactorCentredOnBlack) {
 
 TEST_F(LargeScreenWindow, AltEnterTogglesFullscreenOnTheBoardAndInEveryScreen) {
     std::ifstream shipped(folder_.path() / "config/keymap.txt", std::ios::binary);
-    const std::string keymap((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::string keymap((std::istreambuf_iterator<char>(shipped)),
+                             std::istreambuf_iterator<char>());
     // Enter alone would quit: Alt+Enter must never reach the key map.
     folder_.writeKeymap("KEY_RETURN = Q\n" + keymap);
     firstFrame_ = headlessFrame("shot first.png\n", "first.png");
     const Screenshot help = headlessFrame("-\nKEY_H\nshot help.png\n", "help.png");
     const Screenshot tutorial = headlessFrame("-\nKEY_T\nshot tutorial.png\n", "tutorial.png");
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot restarted = headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot restarted =
+        headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
     const std::vector<Area> runOwn{streamRow, seedText};
     auto toggleTo = [this](int width, int height) {
         pressAltEnter();
@@ -436,7 +466,8 @@ TEST_F(LargeScreenWindow, AltEnterTogglesFullscreenOnTheBoardAndInEveryScreen) {
     press({"Escape", "n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt)) << "the seed entry, fullscreen";
     toggleTo(600, 900);
-    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt)) << "the seed entry, still open, back in the window";
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt))
+        << "the seed entry, still open, back in the window";
     press({"4", "2", "Return"});
     ASSERT_TRUE(showsEventually(restarted, wholeWindow)) << "the game of seed 42";
     toggleTo(3840, 2160);
@@ -447,9 +478,12 @@ TEST_F(LargeScreenWindow, AltEnterTogglesFullscreenOnTheBoardAndInEveryScreen) {
 }
 
 TEST_F(LargeScreenWindow, TheSeedEntryWorksAtTripleSize) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot cancelled = headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
-    const Screenshot restarted = headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot cancelled =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot restarted =
+        headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
     ASSERT_NO_FATAL_FAILURE(startGame({}, 3));
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
@@ -468,7 +502,8 @@ TEST(NoDisplay, StartFailsWithStatusOneAndTheReport) {
     GameFolder folder;
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_Q = Q\n");
-    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment("", folder.path() / "player"));
+    ChildProcess game({TAVREL_BINARY}, folder.path(),
+                      gameEnvironment("", folder.path() / "player"));
     const std::optional<ExitStatus> status = game.waitFor(exitLimit);
     ASSERT_TRUE(status.has_value()) << "the program kept running without a display";
     EXPECT_TRUE(status->exited);
