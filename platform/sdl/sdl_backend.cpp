@@ -62,13 +62,11 @@ std::string displayingVideoDrivers() {
     return drivers;
 }
 
-// Alt+Enter belongs to the window, not to the game: it is no key of the key
-// map and never confirms a number entry.
-bool togglesFullscreen(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode scancode = key.keysym.scancode;
-    return (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
-           (key.keysym.mod & KMOD_ALT) != 0;
+bool isEnter(SDL_Scancode scancode) {
+    return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
 }
+
+bool altHeld() { return (SDL_GetModState() & KMOD_ALT) != 0; }
 
 int digitOf(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
@@ -137,8 +135,8 @@ struct SdlBackend::Session {
     // first is two to three times cheaper than enlarging across formats.
     SurfacePtr converted;
     ScancodeKeyCodes keyCodes = makeScancodeKeyCodes();
-    // Keys whose push went to the window (Alt+Enter); the game sees them up
-    // until they are released.
+    // Enter keys whose push went to the window (Alt+Enter); the game sees them
+    // up until they are released, even if Alt goes first.
     std::bitset<SDL_NUM_SCANCODES> keptFromGame;
     bool closing = false;            // stays set: every later ProcessMessage reports it
     bool stale = true;               // the window does not show the canvas as it stands
@@ -160,14 +158,33 @@ struct SdlBackend::Session {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (togglesFullscreen(event.key)) {
-                    keptFromGame.set(event.key.keysym.scancode);
-                    if (event.key.repeat == 0) toggleFullscreen();
+                if (forWindow(event.key)) {
+                    const SDL_Scancode scancode = event.key.keysym.scancode;
+                    const bool fresh = event.key.repeat == 0 && !keptFromGame.test(scancode) &&
+                                       (event.key.keysym.mod & KMOD_ALT) != 0;
+                    keptFromGame.set(scancode);
+                    if (fresh) toggleFullscreen();
                 }
                 break;
-            case SDL_KEYUP: keptFromGame.reset(event.key.keysym.scancode); break;
+            case SDL_KEYUP:
+                // The fullscreen switch moves the keyboard focus, and SDL
+                // releases and presses again the keys still held: only a key
+                // that is up by now was let go.
+                if (SDL_GetKeyboardState(nullptr)[event.key.keysym.scancode] == 0) {
+                    keptFromGame.reset(event.key.keysym.scancode);
+                }
+                break;
             default: break;
         }
+    }
+
+    // Alt+Enter belongs to the window, not to the game: it is no key of the key
+    // map and never confirms a number entry. Alt is read as it stands too, as
+    // a key pressed again after a focus change may come before its Alt.
+    bool forWindow(const SDL_KeyboardEvent& key) const {
+        const SDL_Scancode scancode = key.keysym.scancode;
+        return isEnter(scancode) &&
+               ((key.keysym.mod & KMOD_ALT) != 0 || altHeld() || keptFromGame.test(scancode));
     }
 
     void toggleFullscreen() {
@@ -333,14 +350,16 @@ int SdlBackend::getHitKeyStateAll(char* keyStates) {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0)
         session.handle(event);
+    const bool withAlt = altHeld();
     int scancodeCount = 0;
     const Uint8* held = SDL_GetKeyboardState(&scancodeCount);
     for (int scancode = 0; scancode < scancodeCount && scancode < SDL_NUM_SCANCODES; ++scancode) {
         // A release that went by unseen (a number entry drops key events) ends it too.
         if (held[scancode] == 0) session.keptFromGame.reset(scancode);
         const int code = session.keyCodes[scancode];
-        if (code > 0 && held[scancode] != 0 && !session.keptFromGame.test(scancode))
-            keyStates[code] = 1;
+        const bool forWindow = session.keptFromGame.test(scancode) ||
+                               (withAlt && isEnter(static_cast<SDL_Scancode>(scancode)));
+        if (code > 0 && held[scancode] != 0 && !forWindow) keyStates[code] = 1;
     }
     return 0;
 }
@@ -393,7 +412,7 @@ int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int canc
         while (!answer) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
-            if (event.type != SDL_KEYDOWN || togglesFullscreen(event.key)) {
+            if (event.type != SDL_KEYDOWN || session.forWindow(event.key)) {
                 session.handle(event);
                 if (session.closing) answer = closedAnswer;
                 session.present();

@@ -216,6 +216,11 @@ protected:
         std::string last = "nothing captured";
         const auto deadline = std::chrono::steady_clock::now() + frameLimit;
         while (std::chrono::steady_clock::now() < deadline) {
+            if (!game_->running()) {
+                return ::testing::AssertionFailure()
+                       << "the game ended; the last capture: " << last
+                       << "; its standard error: " << game_->standardError();
+            }
             if (auto seen = x_->capture(window_)) {
                 last = differences(expected, *seen, view_, windowWidth_, windowHeight_, within,
                                    ignored);
