@@ -20,6 +20,11 @@ std::optional<int> parseNumber(std::string_view text, int smallest, int largest)
 
 }  // namespace
 
+std::optional<int> parseScale(std::string_view text) {
+    if (text == "auto") return LaunchOptions::autoScale;
+    return parseNumber(text, 1, LaunchOptions::largestScale);
+}
+
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     LaunchOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -39,11 +44,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         } else if (option == "--scale") {
             if (!hasValue) return missingValue();
             const std::string_view value = arguments[++i];
-            if (value == "auto") {
-                options.scale = LaunchOptions::autoScale;
-            } else if (auto factor = parseNumber(value, 1, LaunchOptions::largestScale)) {
-                options.scale = *factor;
-            } else {
+            options.scale = parseScale(value);
+            if (!options.scale) {
                 return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) + "'"};
             }
         } else if (option == "--speed") {

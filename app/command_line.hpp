@@ -36,6 +36,10 @@ using CommandLine = std::variant<LaunchOptions, ShowUsage, UsageError>;
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 
+// "auto" (LaunchOptions::autoScale) or a factor from 1 to largestScale, as both
+// --scale and the settings file take it.
+std::optional<int> parseScale(std::string_view text);
+
 // The usage text, ending in a line break.
 const char* usageText();
 

@@ -10,6 +10,8 @@
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
 #include "app/game_files.hpp"
+#include "app/player_folder.hpp"
+#include "app/settings.hpp"
 #include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -36,6 +38,18 @@ MessageBoxShower messageBoxWhereDisplayed() {
     return platform::showErrorMessageBox;
 }
 
+// The command line wins; then the player's settings file; then auto. A bad
+// file is reported and costs nothing but its settings.
+int windowScale(const LaunchOptions& options) {
+    if (options.scale) return *options.scale;
+    const auto folder = playerConfigFolder();
+    if (!folder) return LaunchOptions::autoScale;
+    const SettingsRead read = readSettingsFile(*folder / "settings.txt");
+    if (!read.problem.empty())
+        std::fprintf(stderr, "tavrel: %s; the scale is auto\n", read.problem.c_str());
+    return read.settings.scale.value_or(LaunchOptions::autoScale);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +67,11 @@ int main(int argc, char** argv) {
     // --paths answers a terminal or a script, so its errors never open a box.
     const MessageBoxShower showBox = options.printPaths ? nullptr : messageBoxWhereDisplayed();
 
-    platform::SdlBackend backend;
+    static_assert(LaunchOptions::autoScale == platform::WindowOptions::autoScale &&
+                  LaunchOptions::largestScale == platform::WindowOptions::largestScale);
+    // --paths opens no window, so it has no use for the settings.
+    const int scale = options.printPaths ? LaunchOptions::autoScale : windowScale(options);
+    platform::SdlBackend backend({.scale = scale, .fullscreen = options.fullscreen});
     platform::installBackend(&backend);
     try {
         const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());

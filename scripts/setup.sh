@@ -9,7 +9,7 @@ packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-de
           xfonts-base)
 if [[ "$purpose" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-             clang libclang-rt-14-dev clang-format)
+             openbox clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()

@@ -1,9 +1,11 @@
-// tavrel-first-frame: the tavrel program for start-up measurements only. The
-// real entry routine on the real SDL window, except that the window reports
-// closing right after the first frame is shown; on stdout, the steady-clock
-// time (ns) at which that frame reached the screen.
+// tavrel-first-frame [SCALE]: the tavrel program for start-up measurements
+// only. The real entry routine on the real SDL window (enlarged SCALE times,
+// 1 by default), except that the window reports closing right after the first
+// frame is shown; on stdout, the steady-clock time (ns) at which that frame
+// reached the screen.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
@@ -14,6 +16,8 @@ namespace {
 
 class FirstFrameBackend : public platform::SdlBackend {
 public:
+    using SdlBackend::SdlBackend;
+
     // The first ProcessMessage is where the first frame is shown.
     int processMessage() override {
         SdlBackend::processMessage();
@@ -28,8 +32,10 @@ public:
 
 }  // namespace
 
-int main() {
-    FirstFrameBackend backend;
+int main(int argc, char** argv) {
+    const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
+    if (scale < 1 || scale > platform::WindowOptions::largestScale) return 2;
+    FirstFrameBackend backend({.scale = scale});
     platform::installBackend(&backend);
     try {
         runEntryRoutine();

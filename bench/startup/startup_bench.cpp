@@ -1,6 +1,7 @@
-// Start to first frame and peak memory of the game in a real window, run side
-// by side with a bare SDL2 program drawing the same kind of frame. Needs an X
-// display (DISPLAY); the game runs in the source tree for its data/ and config/.
+// Start to first frame and peak memory of the game in a real window, at 1, 2
+// and 3 times its size, run side by side with a bare SDL2 program drawing the
+// same kind of frame at its own size. Needs an X display (DISPLAY) that holds
+// a 900x1350 window; the game runs in the source tree for its data/ and config/.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -88,7 +89,8 @@ void SideBySideStartup(benchmark::State& state) {
     double bareMs = 0, gameMs = 0, bareMiB = 0, gameMiB = 0;
     for (auto _ : state) {
         const Launch bare = launch({TAVREL_BARE_WINDOW, picture, font}, nullptr);
-        const Launch game = launch({TAVREL_FIRST_FRAME}, TAVREL_SOURCE_DIR);
+        const Launch game =
+            launch({TAVREL_FIRST_FRAME, std::to_string(state.range(0))}, TAVREL_SOURCE_DIR);
         if (!bare.ok || !game.ok) {
             state.SkipWithError((bare.ok ? game.failure : bare.failure).c_str());
             return;
@@ -107,7 +109,12 @@ void SideBySideStartup(benchmark::State& state) {
     state.counters["tavrel_peak_MiB"] = gameMiB / runs;
     state.counters["memory_ratio"] = gameMiB / bareMiB;
 }
-BENCHMARK(SideBySideStartup)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(SideBySideStartup)
+    ->ArgName("scale")
+    ->DenseRange(1, 3)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 // SDL2 window, keyboard and clock behind the dx_ operations. Drawing goes to
 // the shared software canvas; the window only ever receives finished copies
-// of it, through the window surface (no renderer, no OpenGL).
+// of it, through the window surface (no renderer, no OpenGL), enlarged by a
+// whole-number factor with nearest-neighbour copies and centred on black.
 #include "platform/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "platform/canvas/canvas.hpp"
 #include "platform/sdl/number_entry.hpp"
 #include "platform/sdl/scancode_keys.hpp"
+#include "platform/sdl/window_scale.hpp"
 
 namespace platform {
 
@@ -58,6 +61,12 @@ std::string displayingVideoDrivers() {
     }
     return drivers;
 }
+
+bool isEnter(SDL_Scancode scancode) {
+    return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+
+bool altHeld() { return (SDL_GetModState() & KMOD_ALT) != 0; }
 
 int digitOf(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
@@ -121,9 +130,20 @@ struct SdlBackend::Session {
     SdlStopper stopper;  // first member, so SDL stops after everything below is gone
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<Canvas> canvas;
+    // The canvas in the window surface's own format, remade when that format
+    // changes: enlarging within one format is SDL's fast path, and converting
+    // first is two to three times cheaper than enlarging across formats.
+    SurfacePtr converted;
     ScancodeKeyCodes keyCodes = makeScancodeKeyCodes();
-    bool closing = false;  // stays set: every later ProcessMessage reports it
-    bool stale = true;     // the window does not show the canvas as it stands
+    // Enter keys whose push went to the window (Alt+Enter); the game sees them
+    // up until they are released, even if Alt goes first.
+    std::bitset<SDL_NUM_SCANCODES> keptFromGame;
+    bool closing = false;            // stays set: every later ProcessMessage reports it
+    bool stale = true;               // the window does not show the canvas as it stands
+    bool bordersStale = true;        // the black around the picture must be drawn again
+    SDL_Surface* shownOn = nullptr;  // the window surface last drawn, to notice a new one
+    int shownWidth = 0;
+    int shownHeight = 0;
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
@@ -134,10 +154,46 @@ struct SdlBackend::Session {
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_RESTORED) {
                     stale = true;
+                    bordersStale = true;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (forWindow(event.key)) {
+                    const SDL_Scancode scancode = event.key.keysym.scancode;
+                    const bool fresh = event.key.repeat == 0 && !keptFromGame.test(scancode) &&
+                                       (event.key.keysym.mod & KMOD_ALT) != 0;
+                    keptFromGame.set(scancode);
+                    if (fresh) toggleFullscreen();
+                }
+                break;
+            case SDL_KEYUP:
+                // The fullscreen switch moves the keyboard focus, and SDL
+                // releases and presses again the keys still held: only a key
+                // that is up by now was let go.
+                if (SDL_GetKeyboardState(nullptr)[event.key.keysym.scancode] == 0) {
+                    keptFromGame.reset(event.key.keysym.scancode);
                 }
                 break;
             default: break;
         }
+    }
+
+    // Alt+Enter belongs to the window, not to the game: it is no key of the key
+    // map and never confirms a number entry. Alt is read as it stands too, as
+    // a key pressed again after a focus change may come before its Alt.
+    bool forWindow(const SDL_KeyboardEvent& key) const {
+        const SDL_Scancode scancode = key.keysym.scancode;
+        return isEnter(scancode) &&
+               ((key.keysym.mod & KMOD_ALT) != 0 || altHeld() || keptFromGame.test(scancode));
+    }
+
+    void toggleFullscreen() {
+        const Uint32 flags = SDL_GetWindowFlags(window.get());
+        const bool fullscreen =
+            (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        stale = true;
+        bordersStale = true;
     }
 
     void drainEvents() {
@@ -149,9 +205,44 @@ struct SdlBackend::Session {
         if (!stale) return;
         SDL_Surface* target = SDL_GetWindowSurface(window.get());
         if (target == nullptr) return;
-        SDL_BlitSurface(canvas->surface(), nullptr, target, nullptr);
-        SDL_UpdateWindowSurface(window.get());
+        // A resize makes a new surface, possibly before its event is read.
+        if (target != shownOn || target->w != shownWidth || target->h != shownHeight)
+            bordersStale = true;
+        SDL_Surface* source = canvas->surface();
+        const Placement at = placeInWindow(source->w, source->h, target->w, target->h);
+        const SDL_Rect picture{at.x, at.y, at.width, at.height};
+        const bool fillsWindow = at.width >= target->w && at.height >= target->h;
+        if (bordersStale && !fillsWindow)
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_Rect to = picture;
+        if (at.scale == 1) {
+            SDL_BlitSurface(source, nullptr, target, &to);
+        } else if (SDL_Surface* frame = convertedLike(target)) {
+            SDL_BlitSurface(source, nullptr, frame, nullptr);
+            SDL_BlitScaled(frame, nullptr, target, &to);
+        }
+        // Only the picture changes from frame to frame; the black stays put.
+        if (bordersStale || fillsWindow) {
+            SDL_UpdateWindowSurface(window.get());
+        } else {
+            SDL_UpdateWindowSurfaceRects(window.get(), &picture, 1);
+        }
+        shownOn = target;
+        shownWidth = target->w;
+        shownHeight = target->h;
         stale = false;
+        bordersStale = false;
+    }
+
+    SDL_Surface* convertedLike(const SDL_Surface* target) {
+        SDL_Surface* source = canvas->surface();
+        if (!converted || converted->format->format != target->format->format) {
+            converted.reset(SDL_CreateRGBSurfaceWithFormat(
+                0, source->w, source->h, target->format->BitsPerPixel, target->format->format));
+            // A format with alpha would otherwise blend, off the fast path.
+            if (converted) SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
+        }
+        return converted.get();
     }
 
     // Keystrokes queued before a number entry opened are not typed into it,
@@ -162,7 +253,7 @@ struct SdlBackend::Session {
     }
 };
 
-SdlBackend::SdlBackend() = default;
+SdlBackend::SdlBackend(WindowOptions options) : options_(options) {}
 SdlBackend::~SdlBackend() = default;
 
 int SdlBackend::setGraphMode(int width, int height, int, int) {
@@ -192,10 +283,20 @@ int SdlBackend::init() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
     if (showsNothing(SDL_GetCurrentVideoDriver())) return -1;  // only an invisible stand-in
+    int scale = options_.scale;
+    if (scale == WindowOptions::autoScale) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                    ? scaleForDisplay(height_, usable.h, WindowOptions::largestScale)
+                    : 1;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width_, height_,
-                                           SDL_WINDOW_SHOWN));
+                                           SDL_WINDOWPOS_CENTERED, width_ * scale, height_ * scale,
+                                           flags));
     if (!session->window) return -1;
+    SDL_SetWindowMinimumSize(session->window.get(), width_, height_);
     // Keys are read as keys; no text or input method events are wanted.
     SDL_StopTextInput();
     std::string unreported;
@@ -242,15 +343,23 @@ int SdlBackend::clearDrawScreen(const DxRect* rect) {
 int SdlBackend::getHitKeyStateAll(char* keyStates) {
     std::memset(keyStates, 0, 256);
     if (!session_) return -1;
+    Session& session = *session_;
     SDL_PumpEvents();
-    // Key events carry nothing the state does not; dropping them keeps the
-    // queue short between two ProcessMessage calls.
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    // Key events matter only for Alt+Enter; taking them here keeps the queue
+    // short between two ProcessMessage calls.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) > 0)
+        session.handle(event);
+    const bool withAlt = altHeld();
     int scancodeCount = 0;
     const Uint8* held = SDL_GetKeyboardState(&scancodeCount);
     for (int scancode = 0; scancode < scancodeCount && scancode < SDL_NUM_SCANCODES; ++scancode) {
-        const int code = session_->keyCodes[scancode];
-        if (code > 0 && held[scancode] != 0) keyStates[code] = 1;
+        // A release that went by unseen (a number entry drops key events) ends it too.
+        if (held[scancode] == 0) session.keptFromGame.reset(scancode);
+        const int code = session.keyCodes[scancode];
+        const bool forWindow = session.keptFromGame.test(scancode) ||
+                               (withAlt && isEnter(static_cast<SDL_Scancode>(scancode)));
+        if (code > 0 && held[scancode] != 0 && !forWindow) keyStates[code] = 1;
     }
     return 0;
 }
@@ -303,7 +412,7 @@ int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int canc
         while (!answer) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
-            if (event.type != SDL_KEYDOWN) {
+            if (event.type != SDL_KEYDOWN || session.forWindow(event.key)) {
                 session.handle(event);
                 if (session.closing) answer = closedAnswer;
                 session.present();

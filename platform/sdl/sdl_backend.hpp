@@ -1,6 +1,7 @@
 // The dx_ operations on a real SDL window: software drawing on the shared
-// 16-bit canvas, shown in the window whenever the program waits. No SDL
-// types in this header, so the program's entry file stays free of SDL.
+// 16-bit canvas, shown in the window whenever the program waits, enlarged by a
+// whole-number factor. No SDL types in this header, so the program's entry
+// file stays free of SDL.
 #pragma once
 
 #include <memory>
@@ -10,9 +11,19 @@
 
 namespace platform {
 
+// How the window shows the canvas. The game draws at its own size whatever
+// these say; only the window's copy is enlarged.
+struct WindowOptions {
+    static constexpr int autoScale = 0;  // fit the display
+    static constexpr int largestScale = 8;
+
+    int scale = 1;  // autoScale or 1 to largestScale
+    bool fullscreen = false;
+};
+
 class SdlBackend : public DxBackend {
 public:
-    SdlBackend();
+    explicit SdlBackend(WindowOptions options = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -39,6 +50,7 @@ public:
 private:
     struct Session;
 
+    WindowOptions options_;
     int width_ = 300;
     int height_ = 450;
     std::string title_;

@@ -1,6 +1,7 @@
 // The tavrel program in a real window on a real X server (Xvfb under the test
-// command): what a player sees, checked against the same frames rendered
-// headless by the demo runner, and how the program ends.
+// command, and a 3840x2160 one of the test's own for the enlarged window):
+// what a player sees, checked against the same frames rendered headless by the
+// demo runner, and how the program ends.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/window/child_process.hpp"
+#include "tests/window/large_screen.hpp"
 #include "tests/window/x_display.hpp"
 
 namespace {
@@ -52,8 +55,8 @@ std::string leakOptions() {
     return options + "suppressions=" TAVREL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
 }
 
-// configHome stands for the player's configuration folder, so a key map of
-// the person running the tests never reaches the game.
+// configHome stands for the player's configuration folder, so the key map or
+// settings of the person running the tests never reach the game.
 ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display,
                                                  const fs::path& configHome) {
     return {{"DISPLAY", display},
@@ -92,6 +95,13 @@ const Area wholeWindow{0, 0, 300, 450};
 // The seed screen's headline and cancel hint, above the number field.
 const Area seedPrompt{0, 215, 300, 43};
 
+// Where the window shows the canvas: its top left corner and factor.
+struct View {
+    int left = 0;
+    int top = 0;
+    int scale = 1;
+};
+
 Screenshot loadPicture(const fs::path& file) {
     Screenshot picture;
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -115,26 +125,42 @@ Screenshot loadPicture(const fs::path& file) {
 // pixels are compared at the canvas's own depth.
 bool sameCanvasColour(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xF8FCF8) == 0; }
 
-// Empty when the two agree inside `within`, outside the ignored areas.
-std::string differences(const Screenshot& expected, const Screenshot& seen, const Area& within,
+// Empty when the window, of the given size, shows the expected canvas as
+// `view` places it: inside `within` (canvas pixels, outside the ignored areas)
+// every window pixel of a canvas pixel's square has its colour, and
+// everything around the picture is black.
+std::string differences(const Screenshot& expected, const Screenshot& seen, const View& view,
+                        int windowWidth, int windowHeight, const Area& within,
                         const std::vector<Area>& ignored) {
-    if (expected.width != seen.width || expected.height != seen.height) {
+    if (seen.width != windowWidth || seen.height != windowHeight) {
         std::ostringstream text;
-        text << "size " << seen.width << "x" << seen.height << ", expected " << expected.width
-             << "x" << expected.height;
+        text << "size " << seen.width << "x" << seen.height << ", expected " << windowWidth << "x"
+             << windowHeight;
         return text.str();
     }
+    const Area picture{view.left, view.top, expected.width * view.scale,
+                       expected.height * view.scale};
     int count = 0;
     std::ostringstream first;
-    for (int y = within.y; y < within.y + within.height && y < seen.height; ++y) {
-        for (int x = within.x; x < within.x + within.width && x < seen.width; ++x) {
-            bool skip = false;
-            for (const Area& area : ignored) skip = skip || area.contains(x, y);
-            if (skip || sameCanvasColour(expected.at(x, y), seen.at(x, y))) continue;
-            if (count++ == 0) {
-                first << std::hex << "first at (" << std::dec << x << ", " << y << "): 0x"
-                      << std::hex << seen.at(x, y) << " instead of 0x" << expected.at(x, y);
+    auto differs = [&](int x, int y, std::uint32_t wanted) {
+        if (count++ == 0) {
+            first << "first at (" << x << ", " << y << "): 0x" << std::hex << seen.at(x, y)
+                  << " instead of 0x" << wanted << std::dec;
+        }
+    };
+    for (int y = 0; y < seen.height; ++y) {
+        for (int x = 0; x < seen.width; ++x) {
+            if (!picture.contains(x, y)) {
+                if (seen.at(x, y) != 0) differs(x, y, 0);
+                continue;
             }
+            const int canvasX = (x - view.left) / view.scale;
+            const int canvasY = (y - view.top) / view.scale;
+            if (!within.contains(canvasX, canvasY)) continue;
+            bool skip = false;
+            for (const Area& area : ignored) skip = skip || area.contains(canvasX, canvasY);
+            if (skip || sameCanvasColour(expected.at(canvasX, canvasY), seen.at(x, y))) continue;
+            differs(x, y, expected.at(canvasX, canvasY));
         }
     }
     if (count == 0) return {};
@@ -144,33 +170,39 @@ std::string differences(const Screenshot& expected, const Screenshot& seen, cons
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (displayName().empty())
-            GTEST_SKIP() << "no DISPLAY: the test command starts Xvfb for these";
-        ASSERT_TRUE(x_.connected()) << "cannot reach the X server at DISPLAY=" << displayName();
+        if (display_.empty()) GTEST_SKIP() << "no DISPLAY: the test command starts Xvfb for these";
+        x_ = std::make_unique<windowtest::XDisplay>(display_);
+        ASSERT_TRUE(x_->connected()) << "cannot reach the X server at " << display_;
         folder_.copyRepositoryFiles();
         // Until the shipped art is in the tree, stand-in pictures of the same sizes.
         if (!testsupport::repositoryHasGameFiles()) folder_.writeFixturePictures();
         firstFrame_ = headlessFrame("shot first.png\n", "first.png");
     }
 
-    void launch() { launchIn(folder_.path()); }
+    void launch(const std::vector<std::string>& arguments = {}) {
+        launchIn(folder_.path(), arguments);
+    }
 
     void launchIn(const fs::path& folder, const std::vector<std::string>& arguments = {}) {
         std::vector<std::string> command{TAVREL_BINARY};
         command.insert(command.end(), arguments.begin(), arguments.end());
         game_ = std::make_unique<ChildProcess>(command, folder,
-                                               gameEnvironment(displayName(), configHome_.path()));
+                                               gameEnvironment(display_, configHome_.path()));
     }
 
+    // The player's own settings.txt.
+    void writeSettings(const std::string& text) { configHome_.write("tavrel/settings.txt", text); }
+
     // Starts the game and waits until its window shows the first frame, as the
-    // demo runner draws it headless. No key counts in the first frame, so keys
-    // are pressed only after it.
-    void startGame() {
+    // demo runner draws it headless, at the factor expected. No key counts in
+    // the first frame, so keys are pressed only after it.
+    void startGame(const std::vector<std::string>& arguments = {}, int scale = 1) {
         window_ = 0;
-        launch();
+        expectWindow(300 * scale, 450 * scale);
+        launch(arguments);
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (std::chrono::steady_clock::now() < deadline && game_->running()) {
-            if (auto window = x_.windowOfProcess(game_->pid())) {
+            if (auto window = x_->windowOfProcess(game_->pid())) {
                 window_ = *window;
                 break;
             }
@@ -195,13 +227,28 @@ protected:
         return frame;
     }
 
+    // What the window must look like from now on: its inside size, and the
+    // canvas at the largest whole factor that fits, centred.
+    void expectWindow(int width, int height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+        const int scale = std::max(1, std::min(width / 300, height / 450));
+        view_ = View{(width - 300 * scale) / 2, (height - 450 * scale) / 2, scale};
+    }
+
     ::testing::AssertionResult showsEventually(const Screenshot& expected, const Area& within,
                                                const std::vector<Area>& ignored = {}) {
         std::string last = "nothing captured";
         const auto deadline = std::chrono::steady_clock::now() + frameLimit;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (auto seen = x_.capture(window_)) {
-                last = differences(expected, *seen, within, ignored);
+            if (!game_->running()) {
+                return ::testing::AssertionFailure()
+                       << "the game ended; the last capture: " << last
+                       << "; its standard error: " << game_->standardError();
+            }
+            if (auto seen = x_->capture(window_)) {
+                last = differences(expected, *seen, view_, windowWidth_, windowHeight_, within,
+                                   ignored);
                 if (last.empty()) return ::testing::AssertionSuccess();
             }
             std::this_thread::sleep_for(50ms);
@@ -214,12 +261,24 @@ protected:
     // The game reads the keyboard as it stands once a frame (50 ms, longer in
     // a loaded sanitizer build), so each key is held for several frames.
     void press(const std::vector<std::string>& keys) {
-        ASSERT_TRUE(x_.giveKeyboardTo(window_));
-        std::vector<std::string> command{"xdotool"};
+        std::vector<std::string> command;
         for (const std::string& key : keys) {
             command.insert(command.end(),
                            {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
         }
+        runXdotool(command);
+    }
+
+    // Alt+Enter, with Enter held over several of the game's key snapshots.
+    void pressAltEnter() {
+        runXdotool({"keydown", "Alt_L", "keydown", "Return", "sleep", "0.3", "keyup", "Return",
+                    "keyup", "Alt_L", "sleep", "0.15"});
+    }
+
+    void runXdotool(const std::vector<std::string>& arguments) {
+        ASSERT_TRUE(x_->giveKeyboardTo(window_));
+        std::vector<std::string> command{"env", "DISPLAY=" + display_, "xdotool"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
         const windowtest::CommandResult result = windowtest::runCommand(command, 20s);
         ASSERT_TRUE(result.status.exited && result.status.code == 0)
             << "xdotool failed or is missing";
@@ -245,7 +304,7 @@ protected:
         std::optional<unsigned long> box;
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (!box && std::chrono::steady_clock::now() < deadline && game_->running()) {
-            box = x_.windowTitled(title);
+            box = x_->windowTitled(title);
             if (!box) std::this_thread::sleep_for(20ms);
         }
         ASSERT_TRUE(box.has_value())
@@ -259,18 +318,22 @@ protected:
         EXPECT_EQ(game_->standardError(), report);
     }
 
+    std::string display_ = displayName();
     GameFolder folder_;
     TempFolder configHome_;
     Screenshot firstFrame_;
-    windowtest::XDisplay x_;
+    std::unique_ptr<windowtest::XDisplay> x_;
     std::unique_ptr<ChildProcess> game_;
     unsigned long window_ = 0;
+    int windowWidth_ = 300;
+    int windowHeight_ = 450;
+    View view_;
 };
 
 TEST_F(RealWindow, OpensItsTitledWindowAndDrawsTheBoard) {
     ASSERT_NO_FATAL_FAILURE(startGame());  // which waits for the board's first frame
-    EXPECT_EQ(x_.title(window_), "tavrel");
-    EXPECT_EQ(x_.size(window_), std::make_pair(300, 450));
+    EXPECT_EQ(x_->title(window_), "tavrel");
+    EXPECT_EQ(x_->size(window_), std::make_pair(300, 450));
 }
 
 TEST_F(RealWindow, QuitsWithStatusZero) {
@@ -283,12 +346,12 @@ TEST_F(RealWindow, QuitsWithStatusZero) {
     const std::vector<Row> rows = {
         {"Escape", [this] { press({"Escape"}); }},
         {"the Q binding", [this] { press({"q"}); }},
-        {"closing the window", [this] { ASSERT_TRUE(x_.askToClose(window_)); }},
+        {"closing the window", [this] { ASSERT_TRUE(x_->askToClose(window_)); }},
         {"closing the window during the seed entry",
          [&] {
              press({"n"});
              ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
-             ASSERT_TRUE(x_.askToClose(window_));
+             ASSERT_TRUE(x_->askToClose(window_));
          }},
     };
     for (const Row& row : rows) {
@@ -406,6 +469,143 @@ TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(game_->running()) << "the shipped key map was read";
     press({"x"});
+    expectQuitCleanly();
+}
+
+TEST_F(RealWindow, AutoScaleIsOneOnThe1024x768Screen) {
+    // Two thirds of 768 holds one 450-pixel canvas, not two.
+    ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "auto"}));
+    EXPECT_EQ(x_->size(window_), std::make_pair(300, 450));
+}
+
+// The enlarged window on a 3840x2160 screen with a window manager, as on a 4K desktop.
+class LargeScreenWindow : public RealWindow {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(screen_.display().empty()) << screen_.failure();
+        display_ = screen_.display();
+        RealWindow::SetUp();
+    }
+    // The game and the test's own connection go before their server does.
+    void TearDown() override {
+        game_.reset();
+        x_->reset();
+    }
+
+    windowtest::LargeScreen screen_;
+};
+
+TEST_F(LargeScreenWindow, ScaleTwoShowsEachCanvasPixelAsASharpTwoByTwoSquare) {
+    // startGame compares every window pixel with its canvas pixel.
+    ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "2"}, 2));
+    EXPECT_EQ(x_->size(window_), std::make_pair(600, 900));
+}
+
+TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheScreen) {
+    const std::string settingsFile = (configHome_.path() / "tavrel/settings.txt").string();
+    struct Row {
+        std::vector<std::string> arguments;
+        std::optional<std::string> settings;
+        int scale;
+        std::string standardError;
+    };
+    const std::vector<Row> rows = {
+        {{}, std::nullopt, 3, ""},
+        {{"--scale", "auto"}, "scale = 2\n", 3, ""},
+        {{}, "# sharp and smaller\nscale = 2\n", 2, ""},
+        {{"--scale", "1"}, "scale = 2\n", 1, ""},
+        {{},
+         "scale = 2\nscale = 12\n",
+         3,
+         "tavrel: " + settingsFile +
+             " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.arguments) + " " +
+                     row.settings.value_or("(no settings file)"));
+        folder_.removeFile("player/tavrel/settings.txt");
+        if (row.settings) writeSettings(*row.settings);
+        ASSERT_NO_FATAL_FAILURE(startGame(row.arguments, row.scale));
+        press({"Escape"});
+        const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+        ASSERT_TRUE(status.has_value()) << "the game did not end";
+        EXPECT_EQ(status->code, 0);
+        EXPECT_EQ(game_->standardError(), row.standardError);
+    }
+}
+
+TEST_F(LargeScreenWindow, ResizingKeepsAWholeFactorCentredOnBlack) {
+    ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "1"}));
+    for (const auto& [width, height] :
+         {std::pair{700, 1000}, {650, 500}, {1250, 1820}, {300, 450}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(x_->resize(window_, width, height));
+        expectWindow(width, height);
+        EXPECT_TRUE(showsEventually(firstFrame_, wholeWindow, {streamRow, seedText}));
+    }
+}
+
+TEST_F(LargeScreenWindow, AltEnterTogglesFullscreenOnTheBoardAndInEveryScreen) {
+    std::ifstream shipped(folder_.path() / "config/keymap.txt", std::ios::binary);
+    const std::string keymap((std::istreambuf_iterator<char>(shipped)),
+                             std::istreambuf_iterator<char>());
+    // Enter alone would quit: Alt+Enter must never reach the key map.
+    folder_.writeKeymap("KEY_RETURN = Q\n" + keymap);
+    firstFrame_ = headlessFrame("shot first.png\n", "first.png");
+    const Screenshot help = headlessFrame("-\nKEY_H\nshot help.png\n", "help.png");
+    const Screenshot tutorial = headlessFrame("-\nKEY_T\nshot tutorial.png\n", "tutorial.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot restarted =
+        headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    const std::vector<Area> runOwn{streamRow, seedText};
+    auto toggleTo = [this](int width, int height) {
+        pressAltEnter();
+        expectWindow(width, height);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "2"}, 2));
+    toggleTo(3840, 2160);
+    ASSERT_TRUE(showsEventually(firstFrame_, wholeWindow, runOwn)) << "the board, fullscreen";
+    press({"h"});
+    ASSERT_TRUE(showsEventually(help, wholeWindow, runOwn)) << "help, fullscreen";
+    toggleTo(600, 900);
+    ASSERT_TRUE(showsEventually(help, wholeWindow, runOwn)) << "help, back in the window";
+    press({"KP_5", "t"});
+    ASSERT_TRUE(showsEventually(tutorial, wholeWindow, runOwn)) << "the tutorial";
+    toggleTo(3840, 2160);
+    ASSERT_TRUE(showsEventually(tutorial, wholeWindow, runOwn)) << "the tutorial, fullscreen";
+    press({"Escape", "n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt)) << "the seed entry, fullscreen";
+    toggleTo(600, 900);
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt))
+        << "the seed entry, still open, back in the window";
+    press({"4", "2", "Return"});
+    ASSERT_TRUE(showsEventually(restarted, wholeWindow)) << "the game of seed 42";
+    toggleTo(3840, 2160);
+    EXPECT_TRUE(showsEventually(restarted, wholeWindow)) << "the game of seed 42, fullscreen";
+    ASSERT_TRUE(game_->running()) << "an Alt+Enter reached the Enter binding";
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
+TEST_F(LargeScreenWindow, TheSeedEntryWorksAtTripleSize) {
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot cancelled =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot restarted =
+        headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    ASSERT_NO_FATAL_FAILURE(startGame({}, 3));
+    press({"n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+    press({"Escape"});
+    ASSERT_TRUE(showsEventually(cancelled, wholeWindow, {streamRow, seedText}));
+    press({"n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+    press({"KP_4", "9", "BackSpace", "2", "Return"});
+    EXPECT_TRUE(showsEventually(restarted, wholeWindow));
+    press({"Escape"});
     expectQuitCleanly();
 }
 

@@ -55,13 +55,28 @@ std::optional<unsigned long> cardinalProperty(Display* display, Window window, A
 
 }  // namespace
 
-XDisplay::XDisplay() {
-    display_ = XOpenDisplay(nullptr);
+XDisplay::XDisplay(const std::string& name) {
+    display_ = XOpenDisplay(name.empty() ? nullptr : name.c_str());
     if (display_ != nullptr) XSetErrorHandler(recordXError);
 }
 
 XDisplay::~XDisplay() {
     if (display_ != nullptr) XCloseDisplay(asDisplay(display_));
+}
+
+bool XDisplay::windowManagerRunning() {
+    Display* display = asDisplay(display_);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const bool announced =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return announced;
 }
 
 std::optional<unsigned long> XDisplay::windowOfProcess(pid_t pid) {
@@ -162,6 +177,14 @@ bool XDisplay::giveKeyboardTo(unsigned long window) {
     lastXError = 0;
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    return lastXError == 0;
+}
+
+bool XDisplay::resize(unsigned long window, int width, int height) {
+    Display* display = asDisplay(display_);
+    lastXError = 0;
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
     return lastXError == 0;
 }

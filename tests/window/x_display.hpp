@@ -25,13 +25,15 @@ struct Screenshot {
 
 class XDisplay {
 public:
-    // Connects to $DISPLAY; check connected() before use.
-    XDisplay();
+    // Connects to the named display ($DISPLAY when empty); check connected() before use.
+    explicit XDisplay(const std::string& name = "");
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
     bool connected() const { return display_ != nullptr; }
+    // Whether an EWMH window manager has announced itself on the root window.
+    bool windowManagerRunning();
 
     // The viewable top-level window whose _NET_WM_PID is pid, if there is one.
     std::optional<unsigned long> windowOfProcess(pid_t pid);
@@ -44,6 +46,8 @@ public:
     bool giveKeyboardTo(unsigned long window);
     // Sends WM_DELETE_WINDOW, as a window manager does when its close button is pressed.
     bool askToClose(unsigned long window);
+    // Asks for a new inside size, as dragging the window's edge does.
+    bool resize(unsigned long window, int width, int height);
 
 private:
     std::optional<unsigned long> findWindow(const std::function<bool(unsigned long)>& wanted);

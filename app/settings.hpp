@@ -1,0 +1,22 @@
+// The player's settings file, settings.txt in their own folder beside their key
+// map. The game only reads it: it never creates or writes it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Settings {
+    std::optional<int> scale;  // LaunchOptions::autoScale or 1 to 8; unset: auto
+};
+
+struct SettingsRead {
+    Settings settings;    // nothing at all when a line was bad
+    std::string problem;  // the first bad line, told for the player; empty when all was read
+};
+
+SettingsRead parseSettings(std::string_view text);
+
+// A missing file is no problem: most players never write one.
+SettingsRead readSettingsFile(const std::filesystem::path& file);

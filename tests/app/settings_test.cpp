@@ -1,0 +1,82 @@
+// The player's settings file: what each kind of line gives, and that a bad
+// line or an unreadable file says where and falls back to no settings at all.
+#include "app/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/support/temp_folder.hpp"
+
+namespace {
+
+constexpr int autoScale = 0;
+
+TEST(ParseSettings, ReadsTheScale) {
+    struct Row {
+        const char* text;
+        std::optional<int> scale;
+    };
+    const Row rows[] = {
+        {"", std::nullopt},
+        {"# only a comment\n\n   \n", std::nullopt},
+        {"scale = 3\n", 3},
+        {"scale=1", 1},
+        {"  scale\t=\t8  \r\n", 8},
+        {"scale = auto\n", autoScale},
+        {"scale = 2 # sharp and small enough\n", 2},
+        {"# scale = 5\nscale = 4\n", 4},
+        {"scale = 2\nscale = auto\n", autoScale},  // the later line wins
+    };
+    for (const Row& row : rows) {
+        const SettingsRead read = parseSettings(row.text);
+        EXPECT_EQ(read.problem, "") << row.text;
+        EXPECT_EQ(read.settings.scale, row.scale) << row.text;
+    }
+}
+
+TEST(ParseSettings, ABadLineIsToldAndDropsEveryScale) {
+    struct Row {
+        const char* text;
+        const char* problem;
+    };
+    const Row rows[] = {
+        {"scale = 0\n", "line 1: scale takes 1 to 8 or auto, not '0'"},
+        {"scale = 9\n", "line 1: scale takes 1 to 8 or auto, not '9'"},
+        {"scale = 2x\n", "line 1: scale takes 1 to 8 or auto, not '2x'"},
+        {"scale = -1\n", "line 1: scale takes 1 to 8 or auto, not '-1'"},
+        {"scale = Auto\n", "line 1: scale takes 1 to 8 or auto, not 'Auto'"},
+        {"scale =\n", "line 1: scale takes 1 to 8 or auto, not ''"},
+        {"scale = 2 3\n", "line 1: scale takes 1 to 8 or auto, not '2 3'"},
+        {"scale = 3\nscale 2\n", "line 2: 'scale 2' is not a setting (name = value)"},
+        {"# big\nzoom = 2\n", "line 2: unknown setting 'zoom'"},
+        {"Scale = 2\n", "line 1: unknown setting 'Scale'"},
+        {"= 2\n", "line 1: unknown setting ''"},
+    };
+    for (const Row& row : rows) {
+        const SettingsRead read = parseSettings(row.text);
+        EXPECT_EQ(read.problem, row.problem) << row.text;
+        EXPECT_EQ(read.settings.scale, std::nullopt) << row.text;
+    }
+}
+
+TEST(ReadSettingsFile, AMissingFileIsNoProblemAnUnreadableOneIs) {
+    testsupport::TempFolder folder;
+    EXPECT_EQ(readSettingsFile(folder.path() / "settings.txt").problem, "");
+    EXPECT_EQ(readSettingsFile(folder.path() / "no folder" / "settings.txt").problem, "");
+
+    const std::string good = folder.write("good/settings.txt", "scale = 2\n");
+    EXPECT_EQ(readSettingsFile(good).settings.scale, 2);
+
+    const std::string bad = folder.write("bad/settings.txt", "scale = huge\n");
+    EXPECT_EQ(readSettingsFile(bad).problem,
+              bad + " line 1: scale takes 1 to 8 or auto, not 'huge'");
+
+    const auto directory = folder.path() / "good";
+    const SettingsRead read = readSettingsFile(directory);
+    EXPECT_EQ(read.problem, directory.string() + ": cannot be read");
+    EXPECT_EQ(read.settings.scale, std::nullopt);
+}
+
+}  // namespace

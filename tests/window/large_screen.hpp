@@ -1,0 +1,34 @@
+// A 3840x2160 X server of the test's own, with a window manager (desktop
+// fullscreen needs one), for the enlarged window's tests. It picks a free
+// display number itself and is gone, with its window manager, with the object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/support/temp_folder.hpp"
+#include "tests/window/child_process.hpp"
+
+namespace windowtest {
+
+class LargeScreen {
+public:
+    static constexpr int width = 3840;
+    static constexpr int height = 2160;
+
+    LargeScreen();
+
+    // ":N", or empty when the server or its window manager did not start.
+    const std::string& display() const { return display_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    testsupport::TempFolder serverFolder_;
+    testsupport::TempFolder managerFolder_;
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> manager_;  // goes first, while its server still runs
+    std::string display_;
+    std::string failure_;
+};
+
+}  // namespace windowtest
