@@ -60,7 +60,10 @@ public:
             const Board board = steps[i].board;
             const std::int64_t paid = afterMoveCost(steps[i].score);
             const auto from = static_cast<std::int32_t>(i);
-            if (board.count > 0) {
+            // Undoing the last move leads back to a board already listed.
+            const char last = steps[i].move;
+            const bool pushed = last == '7' || last == '4' || last == '1';
+            if (board.count > 0 && !pushed) {
                 for (int r = 0; r < registerCount; ++r) {
                     if (board.registers[r] != 0) continue;
                     Board next = board;
@@ -72,7 +75,8 @@ public:
             if (board.count < stackLimit) {
                 for (int r = 0; r < registerCount; ++r) {
                     const Code code = board.registers[r];
-                    if (code == 0 || (r > 0 && board.registers[0] == code) ||
+                    if (code == 0 || last == popCommand[r] ||
+                        (r > 0 && board.registers[0] == code) ||
                         (r > 1 && board.registers[1] == code)) {
                         continue;
                     }
@@ -148,7 +152,7 @@ struct Node {
     std::uint64_t stack;
     std::int64_t score;
     std::uint32_t used;    // rolls used since the search's start
-    std::uint32_t parent;  // index in the layer before
+    std::uint32_t parent;  // index of the node it was fed from
     std::uint16_t step;    // the closure step that reached it from its parent
     std::uint8_t count;
 };
@@ -194,17 +198,16 @@ public:
     // One beam of this width. The quick goal stops at the first win; the score
     // goal plays on and keeps the best win.
     Found run(std::size_t width, Goal goal, const Limits& limits, std::size_t& bytes) {
-        layers.clear();
+        nodes.clear();
         Found found;
         std::int64_t bestScore = -1;
-        std::size_t bestLayer = 0;
         Node bestNode{};
 
         std::vector<Node> candidates;
         // A beam of one keeps its line as it goes, from the closure still at hand.
         std::string greedyLine;
         std::string greedyWin;
-        auto expand = [&](std::uint32_t parent, std::uint32_t used, std::size_t layer) {
+        auto expand = [&](std::uint32_t parent, std::uint32_t used) {
             for (std::int32_t end : closure.ends) {
                 const Step& step = closure.steps[end];
                 candidates.push_back({step.board.stack, step.score,
@@ -214,48 +217,50 @@ public:
             }
             for (std::int32_t win : closure.wins) {
                 const Step& step = closure.steps[win];
-                if (step.score > bestScore) {
-                    if (width == 1) greedyWin = greedyLine + (layer > 0 ? "2" : "") + closure.path(win);
-                    bestScore = step.score;
-                    bestLayer = layer;
-                    bestNode = {step.board.stack, step.score, used, parent,
-                                static_cast<std::uint16_t>(win), 0};
+                if (step.score <= bestScore) continue;
+                if (width == 1) {
+                    greedyWin = greedyLine + (parent == noParent ? "" : "2") + closure.path(win);
                 }
+                bestScore = step.score;
+                bestNode = {step.board.stack, step.score, used, parent,
+                            static_cast<std::uint16_t>(win), 0};
             }
         };
 
         closureStart = start.board();
         tilesAtClosureStart = closureStart.count + registerTiles(closureStart);
         closure.run(closureStart, start.score());
-        expand(0, 0, 0);
-        for (std::size_t layer = 0;; ++layer) {
+        expand(noParent, 0);
+        std::size_t parents = 1;
+        for (bool first = true;; first = false) {
             if (bestScore >= 0 && goal == Goal::win) break;
-            keepBest(candidates, width, goal, layer == 0 || layers.back().size() > 1);
+            keepBest(candidates, width, goal, parents > 1);
             if (candidates.empty() || limits.over()) break;
             if (width == 1) {
-                if (layer > 0) greedyLine += '2';
+                if (!first) greedyLine += '2';
                 greedyLine += closure.path(candidates[0].step);
             }
-            layers.push_back(candidates);
+            const std::size_t layerStart = nodes.size();
+            nodes.insert(nodes.end(), candidates.begin(), candidates.end());
+            parents = candidates.size();
             candidates.clear();
-            const std::vector<Node>& nodes = layers.back();
-            for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-                const Node& node = nodes[i];
+            for (std::size_t i = layerStart; i < nodes.size(); ++i) {
+                const Node node = nodes[i];
                 if (node.count >= stackLimit) continue;
                 Board board{node.stack, node.count, {}};
                 board.put(future.at(node.used));
                 closureStart = board;
                 tilesAtClosureStart = board.count;
                 closure.run(board, node.score + feedReward);
-                expand(i, node.used + 1, layer + 1);
+                expand(static_cast<std::uint32_t>(i), node.used + 1);
                 if (bestScore >= 0 && goal == Goal::win) break;
             }
-            bytes = std::max(bytes, footprint());
         }
+        bytes = std::max(bytes, footprint());
         if (bestScore < 0) return found;
         found.won = true;
         found.score = bestScore;
-        found.line = width == 1 ? greedyWin : lineTo(bestLayer, bestNode);
+        found.line = width == 1 ? greedyWin : lineTo(bestNode);
         return found;
     }
 
@@ -288,46 +293,40 @@ private:
         }
         std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(width),
                          ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<Node> kept;
-        kept.reserve(width);
+        kept.clear();
         for (std::size_t i = 0; i < width; ++i) kept.push_back(candidates[ranked[i].second]);
         candidates.swap(kept);
     }
 
     // The moves from the start to a node: each layer's closure is run again
     // from the parent, and reaches the same steps in the same order.
-    std::string lineTo(std::size_t layer, Node node) {
+    std::string lineTo(Node node) {
         std::vector<std::string> pieces;
-        for (;;) {
-            if (layer == 0) {
-                closure.run(start.board(), start.score());
-                pieces.push_back(closure.path(node.step));
-                break;
-            }
-            const Node& parent = layers[layer - 1][node.parent];
+        for (; node.parent != noParent; node = nodes[node.parent]) {
+            const Node& parent = nodes[node.parent];
             Board board{parent.stack, parent.count, {}};
             board.put(future.at(parent.used));
             closure.run(board, parent.score + feedReward);
             pieces.push_back("2" + closure.path(node.step));
-            node = parent;
-            --layer;
         }
+        closure.run(start.board(), start.score());
+        pieces.push_back(closure.path(node.step));
         std::string line;
         for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) line += *piece;
         return line;
     }
 
     std::size_t footprint() const {
-        std::size_t nodes = 0;
-        for (const auto& layer : layers) nodes += layer.capacity();
-        return nodes * sizeof(Node) + ranked.capacity() * sizeof(ranked[0]) + closure.bytes() +
-               future.bytes();
+        return (nodes.capacity() + kept.capacity()) * sizeof(Node) +
+               ranked.capacity() * sizeof(ranked[0]) + closure.bytes() + future.bytes();
     }
 
     const Position& start;
     Future& future;
     Closure& closure;
-    std::vector<std::vector<Node>> layers;
+    static constexpr std::uint32_t noParent = 0xFFFFFFFFu;
+    std::vector<Node> nodes;  // every layer kept, one after the other
+    std::vector<Node> kept;
     std::vector<std::pair<double, std::size_t>> ranked;
     Board closureStart;
     int tilesAtClosureStart = 0;
