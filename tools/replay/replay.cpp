@@ -6,6 +6,7 @@
 
 #include "app/entry.hpp"
 #include "game/tavrel.hpp"
+#include "platform/null/null_backend.hpp"
 #include "rnd/rnd.hpp"
 
 namespace replay {
@@ -17,6 +18,12 @@ std::optional<std::uint32_t> parseSeed(std::string_view text) {
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     if (seed == rnd::unpredictableSeed) return std::nullopt;
     return seed;
+}
+
+std::unique_ptr<Tavrel> makeGame() {
+    platform::NullBackend backend;
+    platform::ScopedBackend headless(backend);
+    return std::make_unique<Tavrel>();
 }
 
 void startFrom(Tavrel& game, std::uint32_t seed) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace replay {
 // A decimal seed from 0 to 4294967294 (all ones would ask for an unpredictable
 // one); nothing else, not even a sign or a blank, is accepted.
 std::optional<std::uint32_t> parseSeed(std::string_view text);
+
+// The game object as tavrel-replay plays it: built in the working folder (it
+// reads config/keymap.txt there) on a back end with no window. The moves draw
+// nothing, so the back end is gone again once the game stands.
+std::unique_ptr<Tavrel> makeGame();
 
 // Leaves the game as entering the seed and then restarting would.
 void startFrom(Tavrel& game, std::uint32_t seed);
