@@ -128,10 +128,10 @@ private:
     void add(const Board& board, std::int64_t score, std::int32_t parent, char move) {
         if (steps.size() >= stepLimit) return;
         const std::uint16_t registers = board.registerKey();
-        std::size_t slot = static_cast<std::size_t>(
-                               ((board.stack ^ (std::uint64_t{registers} << 48)) *
-                                0x9E3779B97F4A7C15ull) >> 52) &
-                           (tableSize - 1);
+        std::size_t slot =
+            static_cast<std::size_t>(
+                ((board.stack ^ (std::uint64_t{registers} << 48)) * 0x9E3779B97F4A7C15ull) >> 52) &
+            (tableSize - 1);
         for (;; slot = (slot + 1) & (tableSize - 1)) {
             Slot& entry = table[slot];
             if (entry.stamp != stamp) {
@@ -225,8 +225,8 @@ public:
                     greedyWin = greedyLine + (parent == noParent ? "" : "2") + closure.path(win);
                 }
                 bestScore = step.score;
-                bestNode = {step.board.stack, step.score, used, parent,
-                            static_cast<std::uint16_t>(win), 0};
+                bestNode = {
+                    step.board.stack, step.score, used, parent, static_cast<std::uint16_t>(win), 0};
             }
         };
 
@@ -296,7 +296,8 @@ private:
         }
         kept.clear();
         std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(width),
-                         ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+                         ranked.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
         for (std::size_t i = 0; i < width; ++i) kept.push_back(candidates[ranked[i].second]);
         candidates.swap(kept);
     }
