@@ -489,7 +489,7 @@ protected:
     // The game and the test's own connection go before their server does.
     void TearDown() override {
         game_.reset();
-        x_->reset();
+        x_.reset();
     }
 
     windowtest::LargeScreen screen_;
