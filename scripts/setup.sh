@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the game or the tests
-# still lack. Usage: scripts/setup.sh play|test
+# still lack. Usage: scripts/setup.sh play|package|test
 set -euo pipefail
 
 purpose="${1:-test}"
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core)
+if [[ "$purpose" == package || "$purpose" == test ]]; then
+  # dpkg-buildflags, dpkg-shlibdeps and the file type check that CPack's Debian packager uses.
+  packages+=(dpkg-dev file)
+fi
 if [[ "$purpose" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
              clang libclang-rt-14-dev)
+  # Checkers of the installed files and of the package.
+  packages+=(desktop-file-utils appstream man-db lintian)
 fi
 
 missing=()
