@@ -127,17 +127,22 @@ protected:
         firstFrame_ = headlessFrame("shot first.png\n", "first.png");
     }
 
-    void launch() {
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{TAVREL_BINARY}, folder_.path(),
-                                               gameEnvironment(displayName()));
+    // By default the game built in the tree, run in a game folder of its own.
+    void launch(const std::string& program = TAVREL_BINARY, const fs::path& folder = {},
+                const ChildProcess::EnvironmentChanges& extra = {}) {
+        ChildProcess::EnvironmentChanges environment = gameEnvironment(displayName());
+        environment.insert(extra.begin(), extra.end());
+        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{program},
+                                               folder.empty() ? folder_.path() : folder, environment);
     }
 
     // Starts the game and waits until its window shows the first frame, as the
     // demo runner draws it headless. No key counts in the first frame, so keys
     // are pressed only after it.
-    void startGame() {
+    void startGame(const std::string& program = TAVREL_BINARY, const fs::path& folder = {},
+                   const ChildProcess::EnvironmentChanges& extra = {}) {
         window_ = 0;
-        launch();
+        launch(program, folder, extra);
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (std::chrono::steady_clock::now() < deadline && game_->running()) {
             if (auto window = x_.windowOfProcess(game_->pid())) {
@@ -278,6 +283,18 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
     ASSERT_TRUE(status.has_value()) << "the box did not close";
     EXPECT_EQ(status->code, 1);
     EXPECT_EQ(game_->standardError(), "PictureLoadError: StackImageの読み込みに失敗\n");
+}
+
+// As a player starts an installed game from a menu: from `/`, with only the
+// install tree (cmake --install into a fresh prefix before this test) to find
+// its pictures and key map in, and no key map of the player's own.
+TEST_F(RealWindow, InstalledGameStartsFromTheRootFolderAndDrawsTheBoard) {
+    ASSERT_TRUE(fs::is_regular_file(TAVREL_INSTALLED_BINARY)) << "not installed: " << TAVREL_INSTALLED_BINARY;
+    GameFolder emptyConfig;
+    ASSERT_NO_FATAL_FAILURE(startGame(TAVREL_INSTALLED_BINARY, "/", {{"XDG_CONFIG_HOME", emptyConfig.path()}}));
+    EXPECT_EQ(x_.title(window_), "tavrel");
+    press({"Escape"});
+    expectQuitCleanly();
 }
 
 // Needs no X server: the display is taken away on purpose.
