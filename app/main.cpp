@@ -9,6 +9,8 @@
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "app/game_files.hpp"
+#include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -47,9 +49,16 @@ int main(int argc, char** argv) {
         return usageErrorStatus;
     }
 
+    const auto& options = std::get<LaunchOptions>(commandLine);
+
     platform::SdlBackend backend;
     platform::installBackend(&backend);
     try {
+        const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
+        if (options.printPaths) {
+            std::fputs(describeGameFiles(files).c_str(), stdout);
+            return 0;
+        }
         runEntryRoutine();
         return 0;
     } catch (const FatalError& error) {

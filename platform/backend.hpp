@@ -33,4 +33,18 @@ public:
 void installBackend(DxBackend* backend);
 DxBackend* installedBackend();
 
+// Installs a back end for as long as it lives, and the one before it after.
+class ScopedBackend {
+public:
+    explicit ScopedBackend(DxBackend& backend) : previous(installedBackend()) {
+        installBackend(&backend);
+    }
+    ~ScopedBackend() { installBackend(previous); }
+    ScopedBackend(const ScopedBackend&) = delete;
+    ScopedBackend& operator=(const ScopedBackend&) = delete;
+
+private:
+    DxBackend* previous;
+};
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "app/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
@@ -17,6 +18,8 @@ namespace {
 thread_local std::array<KeyMap, KeyConfig::bindingLimit> bindings;
 thread_local std::int32_t bindingCount = 0;
 thread_local std::int32_t lineNumber = 0;
+constexpr const char* shippedMapPath = "config/keymap.txt";
+thread_local std::string mapPathInUse = shippedMapPath;
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
@@ -142,7 +145,12 @@ const std::string& KeyConfig::getCommand(unsigned index) {
     return index < bindingLimit ? bindings[index].command : unfilled;
 }
 
+const std::string& KeyConfig::mapPath() { return mapPathInUse; }
+
+void KeyConfig::setMapPath(std::string path) { mapPathInUse = std::move(path); }
+
 void KeyConfig::resetModuleState() {
+    mapPathInUse = shippedMapPath;
     bindings = {};
     bindingCount = 0;
     lineNumber = 0;

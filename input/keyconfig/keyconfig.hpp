@@ -1,4 +1,5 @@
-// Reads config/keymap.txt into the 64 bindings the main loop walks each frame.
+// Reads the key map (config/keymap.txt unless the program names another) into
+// the 64 bindings the main loop walks each frame.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,11 @@ public:
     static std::int32_t getKeyCode(unsigned index);
     static const std::string& getCommand(unsigned index);
 
-    // Puts this thread's bindings and counters back to their start.
+    // The key map the game object loads: config/keymap.txt relative to the
+    // working folder until the program names the one in use.
+    static const std::string& mapPath();
+    static void setMapPath(std::string path);
+
+    // Puts this thread's bindings, counters and map path back to their start.
     static void resetModuleState();
 };

@@ -14,8 +14,8 @@
 
 #include "app/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
-#include "temp_folder.hpp"
 #include "tests/fixtures/example_keymap.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         }
     }
 
-    TempFolder folder;
+    testsupport::TempFolder folder;
 };
 
 
@@ -212,8 +212,7 @@ TEST_F(KeyConfigTest, RefusesLinesThatAreNotUtf8) {
 }
 
 TEST_F(KeyConfigTest, AMissingFileNamesThePathAndTheCause) {
-    auto before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    testsupport::WorkingFolder inFolder(folder.path());
     try {
         KeyConfig::load("config/keymap.txt");
         ADD_FAILURE() << "loaded a missing file";
@@ -221,7 +220,6 @@ TEST_F(KeyConfigTest, AMissingFileNamesThePathAndTheCause) {
         EXPECT_STREQ(error.what(),
                      "Cannot open file `config/keymap.txt' in mode `rb' (No such file or directory)");
     }
-    std::filesystem::current_path(before);
 }
 
 // A folder opens on some systems but cannot be read; it must not pass for an

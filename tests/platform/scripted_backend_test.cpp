@@ -220,8 +220,7 @@ TEST(ScriptedBackend, RefusesAnAnswerOfTheWrongKind) {
         testsupport::GameFolder folder;
         TracedBackend traced(row.script);
         traced.start();
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
+        testsupport::WorkingFolder inFolder(folder.path());
         char keys[256];
         if (row.snapshotAsked) traced.backend.getHitKeyStateAll(keys);
         try {
@@ -234,7 +233,6 @@ TEST(ScriptedBackend, RefusesAnAnswerOfTheWrongKind) {
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.line(), row.line);
         }
-        std::filesystem::current_path(here);
     }
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/entry.hpp"
-#include "headless_game.hpp"
 #include "reference_rules.hpp"
+#include "tests/support/headless_game.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ using rulestest::ReferenceRolls;
 
 class Rules : public ::testing::Test {
 protected:
-    std::unique_ptr<Tavrel> game = rulestest::makeHeadlessGame();
+    std::unique_ptr<Tavrel> game = testsupport::makeHeadlessGame();
 
     void start(std::uint32_t seed) {
         rnd::setSeed(seed);

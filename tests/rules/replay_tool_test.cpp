@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "reference_rules.hpp"
-#include "tests/input/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
+
+using testsupport::TempFolder;
 
 struct ToolRun {
     int status;

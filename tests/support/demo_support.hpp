@@ -17,18 +17,16 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.hpp"
+
 namespace testsupport {
 
-// A fresh folder under the system's temporary directory, holding empty data/,
-// data/Tutorial/ and config/ folders; removed with its contents on destruction.
+// A temporary folder holding empty data/, data/Tutorial/ and config/ folders.
 class GameFolder {
 public:
     GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
     // Copies the repository's data/ and config/ as they stand in the source tree.
     void copyRepositoryFiles() const;
@@ -45,7 +43,7 @@ public:
     bool exists(const std::string& relativePath) const;
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_;
 };
 
 // True once the repository holds every picture and the key map the game loads.

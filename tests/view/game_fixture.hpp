@@ -4,18 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/tavrel.hpp"
-#include "input/keyconfig/keyconfig.hpp"
-#include "input/keyconfig/keytable.hpp"
-#include "input/keyobs/keyobs.hpp"
-#include "rnd/rnd.hpp"
+#include "tests/support/module_state.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tests/view/recording_backend.hpp"
 
 namespace viewtest {
@@ -36,27 +31,7 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
 
 class GameObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-view-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::create_directories(folder / "config");
-        std::ofstream(folder / "config/keymap.txt") << "; no bindings\n";
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-
-        rnd::resetModuleState();
-        Keyobs::resetModuleState();
-        KeyConfig::resetModuleState();
-        keyconfig::resetKeyTable();
-        platform::installBackend(&backend);
-    }
-
-    void TearDown() override {
-        platform::installBackend(nullptr);
-        std::filesystem::current_path(previousFolder);
-        std::filesystem::remove_all(folder);
-    }
+    GameObjectTest() { testsupport::resetModuleState(); }
 
     // A constructed game with the record of its construction dropped.
     std::unique_ptr<Tavrel> makeGame() {
@@ -71,9 +46,11 @@ protected:
         return backend.take();
     }
 
+    testsupport::TempFolder folder;
+    std::string keymap = folder.write("config/keymap.txt", "; no bindings\n");
+    testsupport::WorkingFolder inFolder{folder.path()};
     RecordingBackend backend;
-    std::filesystem::path folder;
-    std::filesystem::path previousFolder;
+    platform::ScopedBackend installed{backend};
 };
 
 }  // namespace viewtest

@@ -54,7 +54,6 @@ std::deque<std::vector<int>> presses(std::initializer_list<std::vector<int>> pre
 class ScreensTest : public GameObjectTest {
 protected:
     void SetUp() override {
-        GameObjectTest::SetUp();
         game = makeGame();
     }
 

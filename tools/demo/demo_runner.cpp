@@ -27,15 +27,6 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return text.str();
 }
 
-// Keeps the back end installed exactly as long as the run.
-class InstalledBackend {
-public:
-    explicit InstalledBackend(platform::DxBackend* backend) { platform::installBackend(backend); }
-    ~InstalledBackend() { platform::installBackend(nullptr); }
-    InstalledBackend(const InstalledBackend&) = delete;
-    InstalledBackend& operator=(const InstalledBackend&) = delete;
-};
-
 void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out) {
     const double seconds = backend.secondsOfFrames();
     const double rate = seconds > 0 ? static_cast<double>(backend.framesDrawn()) / seconds : 0.0;
@@ -82,7 +73,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
     int status = 0;
     try {
-        InstalledBackend installed(&backend);
+        platform::ScopedBackend installed(backend);
         runEntryRoutine();
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
