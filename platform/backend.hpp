@@ -24,7 +24,8 @@ public:
                              int cellWidth, int cellHeight, int* handles, int notUse3DFlag) = 0;
     virtual int deleteGraph(int handle, int logOutFlag) = 0;
     virtual int drawGraph(int x, int y, int handle, int transparent) = 0;
-    virtual int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) = 0;
+    virtual int drawString(int x, int y, const char* text, unsigned colour,
+                           unsigned edgeColour) = 0;
     virtual int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) = 0;
 };
 

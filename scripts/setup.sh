@@ -13,7 +13,7 @@ if [[ "$purpose" == package || "$purpose" == test ]]; then
 fi
 if [[ "$purpose" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-             clang libclang-rt-14-dev)
+             clang libclang-rt-14-dev clang-format)
   # Checkers of the installed files and of the package.
   packages+=(desktop-file-utils appstream man-db lintian)
 fi

@@ -36,7 +36,8 @@ TEST(DataFolderCandidates, WorkingFolderThenTheInstalledOneUnlessOneIsNamed) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dataDir.value_or("(no --data-dir)"));
-        EXPECT_EQ(dataFolderCandidates(row.dataDir, "/home/ann", row.executableFolder), row.candidates);
+        EXPECT_EQ(dataFolderCandidates(row.dataDir, "/home/ann", row.executableFolder),
+                  row.candidates);
     }
 }
 
@@ -66,7 +67,8 @@ TEST_F(GameFilesFolders, TheFirstFolderHoldingDataAndTheKeyMapIsTaken) {
     const fs::path noKeyMap = folderHolding("no-keymap", {"data/", "config/"});
     const fs::path noData = folderHolding("no-data", {"config/keymap.txt"});
     const fs::path dataIsAFile = folderHolding("data-file", {"data", "config/keymap.txt"});
-    const fs::path keyMapIsAFolder = folderHolding("keymap-folder", {"data/", "config/keymap.txt/"});
+    const fs::path keyMapIsAFolder =
+        folderHolding("keymap-folder", {"data/", "config/keymap.txt/"});
     const fs::path missing = root_.path() / "missing";
     struct Row {
         std::vector<fs::path> candidates;
@@ -92,8 +94,9 @@ TEST_F(GameFilesFolders, NoFolderFoundNamesEveryFolderLookedIn) {
         FAIL() << "a folder without the files was taken";
     } catch (const DataFolderError& error) {
         EXPECT_STREQ(error.typeName(), "DataFolderError");
-        EXPECT_EQ(std::string(error.what()), "no folder holds data/ and config/keymap.txt; looked in: " +
-                                                 noData.string() + ", " + missing.string());
+        EXPECT_EQ(std::string(error.what()),
+                  "no folder holds data/ and config/keymap.txt; looked in: " + noData.string() +
+                      ", " + missing.string());
     }
 }
 
@@ -121,7 +124,8 @@ TEST_F(GameFilesFolders, ThePlayersOwnKeyMapWinsWhenItExists) {
 }
 
 TEST_F(GameFilesFolders, TheGameRunsInTheFolderFoundAndReadsTheKeyMapInUse) {
-    const fs::path installed = fs::canonical(folderHolding("share/games/tavrel", {"data/", "config/keymap.txt"}));
+    const fs::path installed =
+        fs::canonical(folderHolding("share/games/tavrel", {"data/", "config/keymap.txt"}));
     const fs::path elsewhere = folderHolding("elsewhere", {});
     const fs::path configHome = folderHolding("config-home", {"tavrel/keymap.txt"});
     ScopedVariable noOwnKeyMap("XDG_CONFIG_HOME", elsewhere.c_str());
@@ -132,8 +136,8 @@ TEST_F(GameFilesFolders, TheGameRunsInTheFolderFoundAndReadsTheKeyMapInUse) {
     EXPECT_EQ(fs::current_path(), installed);
     EXPECT_EQ(files.keyMap, installed / "config/keymap.txt");
     EXPECT_EQ(KeyConfig::mapPath(), files.keyMap.string());
-    EXPECT_EQ(describeGameFiles(files),
-              "data folder: " + installed.string() + "\nkey map: " + installed.string() + "/config/keymap.txt\n");
+    EXPECT_EQ(describeGameFiles(files), "data folder: " + installed.string() + "\nkey map: " +
+                                            installed.string() + "/config/keymap.txt\n");
 
     ScopedVariable ownKeyMap("XDG_CONFIG_HOME", configHome.c_str());
     files = useGameFiles("../tavrel", std::nullopt);

@@ -27,16 +27,18 @@ struct PictureFixture {
 
 // Sizes the game cuts: one column of cells per area, cases with a 5 pixel margin.
 constexpr PictureFixture boardPictures[] = {
-    {"data/StackImage.png", 60, 240, 20},    {"data/StackCase.png", 70, 405, 0},
+    {"data/StackImage.png", 60, 240, 20},     {"data/StackCase.png", 70, 405, 0},
     {"data/RegisterImage.png", 120, 480, 40}, {"data/RegisterCase.png", 130, 140, 0},
     {"data/StreamImage.png", 20, 80, 20},     {"data/StreamCase.png", 255, 30, 0},
 };
 
 constexpr const char* tutorialPages[] = {
-    "data/Tutorial/Tutor_Reg1.png",   "data/Tutorial/Tutor_Reg2.png",  "data/Tutorial/Tutor_Stk1.png",
-    "data/Tutorial/Tutor_Stk2.png",   "data/Tutorial/Tutor_Strm1.png", "data/Tutorial/Tutor_Strm2.png",
-    "data/Tutorial/Tutor_Strm3.png",  "data/Tutorial/Tutor_Score1.png", "data/Tutorial/Tutor_Score2.png",
-    "data/Tutorial/Tutor_Seed1.png",  "data/Tutorial/Tutor_Seed2.png",
+    "data/Tutorial/Tutor_Reg1.png",   "data/Tutorial/Tutor_Reg2.png",
+    "data/Tutorial/Tutor_Stk1.png",   "data/Tutorial/Tutor_Stk2.png",
+    "data/Tutorial/Tutor_Strm1.png",  "data/Tutorial/Tutor_Strm2.png",
+    "data/Tutorial/Tutor_Strm3.png",  "data/Tutorial/Tutor_Score1.png",
+    "data/Tutorial/Tutor_Score2.png", "data/Tutorial/Tutor_Seed1.png",
+    "data/Tutorial/Tutor_Seed2.png",
 };
 
 const fs::path repositoryRoot = TAVREL_SOURCE_DIR;
@@ -48,7 +50,8 @@ struct SurfaceDeleter {
 // Each picture gets its own run of colours, so two pictures never look alike.
 Uint32 bandColour(const SDL_PixelFormat* format, std::size_t seed, int band) {
     const unsigned k = static_cast<unsigned>(seed * 7 + static_cast<unsigned>(band));
-    return SDL_MapRGBA(format, static_cast<Uint8>(40 + k * 53 % 200), static_cast<Uint8>(40 + k * 97 % 200),
+    return SDL_MapRGBA(format, static_cast<Uint8>(40 + k * 53 % 200),
+                       static_cast<Uint8>(40 + k * 97 % 200),
                        static_cast<Uint8>(40 + k * 151 % 200), 0xFF);
 }
 
@@ -72,7 +75,8 @@ void GameFolder::writeFixturePictures() const {
     for (const char* page : tutorialPages) writePicture(page, 300, 450);
 }
 
-void GameFolder::writePicture(const std::string& relativePath, int width, int height, int cellHeight) const {
+void GameFolder::writePicture(const std::string& relativePath, int width, int height,
+                              int cellHeight) const {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
@@ -95,9 +99,13 @@ void GameFolder::writeFile(const std::string& relativePath, std::string_view byt
     folder_.write(relativePath, bytes);
 }
 
-void GameFolder::removeFile(const std::string& relativePath) const { fs::remove(path() / relativePath); }
+void GameFolder::removeFile(const std::string& relativePath) const {
+    fs::remove(path() / relativePath);
+}
 
-bool GameFolder::exists(const std::string& relativePath) const { return fs::exists(path() / relativePath); }
+bool GameFolder::exists(const std::string& relativePath) const {
+    return fs::exists(path() / relativePath);
+}
 
 bool repositoryHasGameFiles() {
     if (!fs::is_regular_file(repositoryRoot / "config" / "keymap.txt")) return false;
@@ -110,7 +118,8 @@ bool repositoryHasGameFiles() {
     return true;
 }
 
-DemoResult runDemoScript(const GameFolder& folder, std::string_view script, const DemoRunOptions& options) {
+DemoResult runDemoScript(const GameFolder& folder, std::string_view script,
+                         const DemoRunOptions& options) {
     folder.writeFile("script.txt", script);
     DemoResult result;
     demo::DemoOptions demoOptions;

@@ -36,7 +36,8 @@ public:
     void writeFixturePictures() const;
     // A PNG of the given size; bands cellHeight pixels high (the whole picture
     // when 0) each get a colour of their own.
-    void writePicture(const std::string& relativePath, int width, int height, int cellHeight = 0) const;
+    void writePicture(const std::string& relativePath, int width, int height,
+                      int cellHeight = 0) const;
     void writeKeymap(std::string_view text) const;
     void writeFile(const std::string& relativePath, std::string_view bytes) const;
     void removeFile(const std::string& relativePath) const;
@@ -65,7 +66,8 @@ struct DemoRunOptions {
 // Writes the script to script.txt in the folder and runs tavrel-demo's runner
 // on it there, as `tavrel-demo script.txt` would; the working directory is
 // put back afterwards.
-DemoResult runDemoScript(const GameFolder& folder, std::string_view script, const DemoRunOptions& options = {});
+DemoResult runDemoScript(const GameFolder& folder, std::string_view script,
+                         const DemoRunOptions& options = {});
 
 // The trace cut into frames: each begins at a ClearDrawScreen and runs up to
 // the next one. Lines before the first ClearDrawScreen (the start) are left out.

@@ -13,7 +13,7 @@ inline void resetModuleState() {
     rnd::resetModuleState();
     Keyobs::resetModuleState();
     KeyConfig::resetModuleState();
-    keyconfig::resetKeyTable();
+    KeyTable::resetModuleState();
 }
 
 }  // namespace testsupport

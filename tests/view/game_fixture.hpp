@@ -16,11 +16,12 @@
 namespace viewtest {
 
 inline std::string graph(int x, int y, int handle) {
-    return callText("DrawGraph", {to_string(x), to_string(y), to_string(handle), "1"});
+    return traceLine({"DrawGraph", to_string(x), to_string(y), to_string(handle), "1"});
 }
 
 inline std::string text(int x, int y, const char* line, unsigned colour) {
-    return callText("DrawString", {to_string(x), to_string(y), quoted(line), hexColour(colour), "0"});
+    return traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(line),
+                      traceColour(colour), traceColour(0)});
 }
 
 inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {

@@ -53,7 +53,8 @@ std::string leakOptions() {
 
 // configHome stands for the player's configuration folder, so a key map of
 // the person running the tests never reaches the game.
-ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display, const fs::path& configHome) {
+ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display,
+                                                 const fs::path& configHome) {
     return {{"DISPLAY", display},
             {"WAYLAND_DISPLAY", std::nullopt},
             {"SDL_VIDEODRIVER", std::nullopt},
@@ -63,23 +64,29 @@ ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display, con
 
 // Where the built program looks for an installed data folder.
 fs::path installedDataFolderOfBuild() {
-    return (fs::canonical(TAVREL_BINARY).parent_path() / "../share/games/tavrel").lexically_normal();
+    return (fs::canonical(TAVREL_BINARY).parent_path() / "../share/games/tavrel")
+        .lexically_normal();
 }
 
 std::string dataFolderErrorReport(const std::vector<fs::path>& lookedIn) {
-    std::string report = "DataFolderError: no folder holds data/ and config/keymap.txt; looked in: ";
-    for (std::size_t i = 0; i < lookedIn.size(); ++i) report += (i > 0 ? ", " : "") + lookedIn[i].string();
+    std::string report =
+        "DataFolderError: no folder holds data/ and config/keymap.txt; looked in: ";
+    for (std::size_t i = 0; i < lookedIn.size(); ++i)
+        report += (i > 0 ? ", " : "") + lookedIn[i].string();
     return report + "\n";
 }
 
 struct Area {
     int x, y, width, height;
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
 };
 
 // The parts of a fresh game that follow its unpredictable seed.
 const Area streamRow{25, 5, 255, 30};
 const Area seedText{200, 430, 100, 20};
+const Area scoreText{80, 430, 120, 20};
 const Area wholeWindow{0, 0, 300, 450};
 // The seed screen's headline and cancel hint, above the number field.
 const Area seedPrompt{0, 215, 300, 43};
@@ -94,8 +101,8 @@ Screenshot loadPicture(const fs::path& file) {
     picture.width = converted->w;
     picture.height = converted->h;
     for (int y = 0; y < converted->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
-                                                                 y * converted->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch);
         for (int x = 0; x < converted->w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
     }
     SDL_FreeSurface(converted);
@@ -112,8 +119,8 @@ std::string differences(const Screenshot& expected, const Screenshot& seen, cons
                         const std::vector<Area>& ignored) {
     if (expected.width != seen.width || expected.height != seen.height) {
         std::ostringstream text;
-        text << "size " << seen.width << "x" << seen.height << ", expected " << expected.width << "x"
-             << expected.height;
+        text << "size " << seen.width << "x" << seen.height << ", expected " << expected.width
+             << "x" << expected.height;
         return text.str();
     }
     int count = 0;
@@ -124,8 +131,8 @@ std::string differences(const Screenshot& expected, const Screenshot& seen, cons
             for (const Area& area : ignored) skip = skip || area.contains(x, y);
             if (skip || sameCanvasColour(expected.at(x, y), seen.at(x, y))) continue;
             if (count++ == 0) {
-                first << std::hex << "first at (" << std::dec << x << ", " << y << "): 0x" << std::hex
-                      << seen.at(x, y) << " instead of 0x" << expected.at(x, y);
+                first << std::hex << "first at (" << std::dec << x << ", " << y << "): 0x"
+                      << std::hex << seen.at(x, y) << " instead of 0x" << expected.at(x, y);
             }
         }
     }
@@ -136,7 +143,8 @@ std::string differences(const Screenshot& expected, const Screenshot& seen, cons
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (displayName().empty()) GTEST_SKIP() << "no DISPLAY: the test command starts Xvfb for these";
+        if (displayName().empty())
+            GTEST_SKIP() << "no DISPLAY: the test command starts Xvfb for these";
         ASSERT_TRUE(x_.connected()) << "cannot reach the X server at DISPLAY=" << displayName();
         folder_.copyRepositoryFiles();
         // Until the shipped art is in the tree, stand-in pictures of the same sizes.
@@ -177,7 +185,8 @@ protected:
         return headlessFrame(script, shotName, folder_);
     }
 
-    Screenshot headlessFrame(const std::string& script, const std::string& shotName, const GameFolder& folder) {
+    Screenshot headlessFrame(const std::string& script, const std::string& shotName,
+                             const GameFolder& folder) {
         const testsupport::DemoResult run = testsupport::runDemoScript(folder, script);
         EXPECT_EQ(run.status, 0) << run.err;
         const Screenshot frame = loadPicture(folder.path() / shotName);
@@ -196,8 +205,9 @@ protected:
             }
             std::this_thread::sleep_for(50ms);
         }
-        return ::testing::AssertionFailure() << "the window never showed the expected frame: " << last
-                                             << "; the game's standard error: " << game_->standardError();
+        return ::testing::AssertionFailure()
+               << "the window never showed the expected frame: " << last
+               << "; the game's standard error: " << game_->standardError();
     }
 
     // The game reads the keyboard as it stands once a frame (50 ms, longer in
@@ -206,10 +216,12 @@ protected:
         ASSERT_TRUE(x_.giveKeyboardTo(window_));
         std::vector<std::string> command{"xdotool"};
         for (const std::string& key : keys) {
-            command.insert(command.end(), {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
+            command.insert(command.end(),
+                           {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
         }
         const windowtest::CommandResult result = windowtest::runCommand(command, 20s);
-        ASSERT_TRUE(result.status.exited && result.status.code == 0) << "xdotool failed or is missing";
+        ASSERT_TRUE(result.status.exited && result.status.code == 0)
+            << "xdotool failed or is missing";
     }
 
     void expectQuitCleanly() {
@@ -235,7 +247,8 @@ TEST_F(RealWindow, OpensItsTitledWindowAndDrawsTheBoard) {
 }
 
 TEST_F(RealWindow, QuitsWithStatusZero) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
     struct Row {
         const char* how;
         std::function<void()> quit;
@@ -260,8 +273,10 @@ TEST_F(RealWindow, QuitsWithStatusZero) {
 }
 
 TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot restarted = headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot restarted =
+        headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
@@ -273,15 +288,21 @@ TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
 }
 
 TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot cancelled = headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot cancelled =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot fed =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nKEY_NUMPAD2\n-\nshot fed.png\n", "fed.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
     press({"Escape"});
     // Back on the board, the welcome block gone, the run's own seed kept.
     EXPECT_TRUE(showsEventually(cancelled, wholeWindow, {streamRow, seedText}));
-    std::this_thread::sleep_for(300ms);
+    // A game that still plays answers a feed with "Score:5".
+    press({"KP_2"});
+    EXPECT_TRUE(showsEventually(fed, scoreText));
     ASSERT_TRUE(game_->running()) << "the Escape that cancelled the entry also quit the game";
     press({"Escape"});
     expectQuitCleanly();
@@ -297,7 +318,8 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
     };
     const std::vector<Row> rows = {
         {"PictureLoadError", folder_.path(), "PictureLoadError: StackImageの読み込みに失敗\n"},
-        {"DataFolderError", emptyFolder, dataFolderErrorReport({emptyFolder, installedDataFolderOfBuild()})},
+        {"DataFolderError", emptyFolder,
+         dataFolderErrorReport({emptyFolder, installedDataFolderOfBuild()})},
     };
     folder_.removeFile("data/StackImage.png");
     for (const Row& row : rows) {
@@ -309,7 +331,8 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
             box = x_.windowTitled(row.caption);
             if (!box) std::this_thread::sleep_for(20ms);
         }
-        ASSERT_TRUE(box.has_value()) << "no message box; standard error: " << game_->standardError();
+        ASSERT_TRUE(box.has_value())
+            << "no message box; standard error: " << game_->standardError();
         window_ = *box;
         EXPECT_TRUE(game_->running()) << "the program must wait for the player to read the box";
         press({"Return"});
@@ -343,7 +366,8 @@ TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
 // install tree (cmake --install into a fresh prefix before this test) to find
 // its pictures and key map in, and no key map of the player's own.
 TEST_F(RealWindow, InstalledGameStartsFromTheRootFolderAndDrawsTheBoard) {
-    ASSERT_TRUE(fs::is_regular_file(TAVREL_INSTALLED_BINARY)) << "not installed: " << TAVREL_INSTALLED_BINARY;
+    ASSERT_TRUE(fs::is_regular_file(TAVREL_INSTALLED_BINARY))
+        << "not installed: " << TAVREL_INSTALLED_BINARY;
     ASSERT_NO_FATAL_FAILURE(startGameIn("/", TAVREL_INSTALLED_BINARY));
     EXPECT_EQ(x_.title(window_), "tavrel");
     press({"Escape"});
@@ -372,14 +396,16 @@ TEST(NoUsableMessageBox, TheReportSaysWhyTheBoxStayedHidden) {
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_Q = Q\n");
     const TempFolder configHome;
-    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment(unreachable, configHome.path()));
+    ChildProcess game({TAVREL_BINARY}, folder.path(),
+                      gameEnvironment(unreachable, configHome.path()));
     const std::optional<ExitStatus> status = game.waitFor(exitLimit);
     ASSERT_TRUE(status.has_value()) << "the program kept running";
     EXPECT_EQ(status->code, 1);
     const std::string error = game.standardError();
     const std::string boxFailure = "tavrel: the error message box could not be shown: ";
     ASSERT_TRUE(error.starts_with(startFailureReport + boxFailure)) << error;
-    EXPECT_GT(error.size(), startFailureReport.size() + boxFailure.size() + 1) << "SDL's reason is missing";
+    EXPECT_GT(error.size(), startFailureReport.size() + boxFailure.size() + 1)
+        << "SDL's reason is missing";
     EXPECT_TRUE(error.ends_with("\n"));
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
 }
@@ -404,13 +430,25 @@ TEST(Paths, PrintsTheDataFolderAndTheKeyMapInUse) {
         fs::path keyMap;
     };
     const std::vector<Row> rows = {
-        {"from the checkout", {TAVREL_BINARY, "--paths"}, gameFolder, noOwnKeyMap.path(),
+        {"from the checkout",
+         {TAVREL_BINARY, "--paths"},
+         gameFolder,
+         noOwnKeyMap.path(),
          gameFolder / "config/keymap.txt"},
-        {"--data-dir DIR from elsewhere", {TAVREL_BINARY, "--paths", "--data-dir", gameFolder.string()}, elsewhere,
-         noOwnKeyMap.path(), gameFolder / "config/keymap.txt"},
-        {"relative --data-dir", {TAVREL_BINARY, "--data-dir", fs::relative(gameFolder, elsewhere).string(), "--paths"},
-         elsewhere, noOwnKeyMap.path(), gameFolder / "config/keymap.txt"},
-        {"the player's key map", {TAVREL_BINARY, "--paths"}, gameFolder, fs::canonical(ownKeyMap.path()),
+        {"--data-dir DIR from elsewhere",
+         {TAVREL_BINARY, "--paths", "--data-dir", gameFolder.string()},
+         elsewhere,
+         noOwnKeyMap.path(),
+         gameFolder / "config/keymap.txt"},
+        {"relative --data-dir",
+         {TAVREL_BINARY, "--data-dir", fs::relative(gameFolder, elsewhere).string(), "--paths"},
+         elsewhere,
+         noOwnKeyMap.path(),
+         gameFolder / "config/keymap.txt"},
+        {"the player's key map",
+         {TAVREL_BINARY, "--paths"},
+         gameFolder,
+         fs::canonical(ownKeyMap.path()),
          ownKeyMapFile},
     };
     for (const Row& row : rows) {
@@ -419,8 +457,8 @@ TEST(Paths, PrintsTheDataFolderAndTheKeyMapInUse) {
         const std::optional<ExitStatus> status = paths.waitFor(exitLimit);
         ASSERT_TRUE(status.has_value()) << "--paths kept running";
         EXPECT_EQ(status->code, 0) << paths.standardError();
-        EXPECT_EQ(paths.standardOutput(),
-                  "data folder: " + gameFolder.string() + "\nkey map: " + row.keyMap.string() + "\n");
+        EXPECT_EQ(paths.standardOutput(), "data folder: " + gameFolder.string() +
+                                              "\nkey map: " + row.keyMap.string() + "\n");
         EXPECT_EQ(paths.standardError(), "");
     }
 }

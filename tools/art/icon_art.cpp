@@ -19,8 +19,11 @@ Image icon(FontShelf& fonts, int size) {
     const Box whole{0, 0, s, s};
     const Box body = whole.grown(-s / 32);
     const float bodyRadius = s * 0.18f;
-    image.fill(whole, roundedBox(body, bodyRadius), verticalGradient(rgb(0x2A3349), rgb(0x12161F), body.y, body.bottom()));
-    image.fill(whole, ring(roundedBox(body, bodyRadius), roundedBox(body.grown(-std::max(1.0f, s / 64)), bodyRadius - 1)),
+    image.fill(whole, roundedBox(body, bodyRadius),
+               verticalGradient(rgb(0x2A3349), rgb(0x12161F), body.y, body.bottom()));
+    image.fill(whole,
+               ring(roundedBox(body, bodyRadius),
+                    roundedBox(body.grown(-std::max(1.0f, s / 64)), bodyRadius - 1)),
                rgb(0x4A5778));
 
     // The stack: four tiles on top of each other, the smallest values at the top.

@@ -31,7 +31,8 @@ void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out)
     const double seconds = backend.secondsOfFrames();
     const double rate = seconds > 0 ? static_cast<double>(backend.framesDrawn()) / seconds : 0.0;
     char line[96];
-    std::snprintf(line, sizeof line, "frames %ld, %.1f frames per second\n", backend.framesDrawn(), rate);
+    std::snprintf(line, sizeof line, "frames %ld, %.1f frames per second\n", backend.framesDrawn(),
+                  rate);
     out << line;
 }
 
@@ -80,7 +81,8 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         return scriptFailureStatus;
     } catch (const FatalError& error) {
         // The game's own report, without the message box a player would see.
-        if (!backend.startFailure().empty()) err << "tavrel-demo: " << backend.startFailure() << "\n";
+        if (!backend.startFailure().empty())
+            err << "tavrel-demo: " << backend.startFailure() << "\n";
         err << makeErrorReport(error).text;
         status = 1;
     } catch (const std::exception& error) {
