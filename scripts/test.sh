@@ -28,7 +28,7 @@ run_suite build/test
 echo "== Debian package"
 scripts/package.sh
 # Infos and pedantic hints are shown; an error or a warning fails the run.
-lintian --info --pedantic --fail-on error,warning build/package/tavrel_*.deb
+lintian --display-info --pedantic --fail-on error,warning build/package/tavrel_*.deb
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCHMARKS=OFF >/dev/null
