@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     }
 
     const auto& options = std::get<LaunchOptions>(commandLine);
+    // --paths answers a terminal or a script, so its errors never open a box.
+    const MessageBoxShower showBox = options.printPaths ? nullptr : messageBoxWhereDisplayed();
 
     platform::SdlBackend backend;
     platform::installBackend(&backend);
@@ -62,10 +64,10 @@ int main(int argc, char** argv) {
         runEntryRoutine();
         return 0;
     } catch (const FatalError& error) {
-        return reportFatalError(error, messageBoxWhereDisplayed());
+        return reportFatalError(error, showBox);
     } catch (const std::exception& error) {
-        return reportFatalError(UnexpectedError(error.what()), messageBoxWhereDisplayed());
+        return reportFatalError(UnexpectedError(error.what()), showBox);
     } catch (...) {
-        return reportFatalError(UnexpectedError("unknown failure"), messageBoxWhereDisplayed());
+        return reportFatalError(UnexpectedError("unknown failure"), showBox);
     }
 }

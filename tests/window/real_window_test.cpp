@@ -154,8 +154,11 @@ protected:
 
     void launch() { launchIn(folder_.path()); }
 
-    void launchIn(const fs::path& folder, const std::string& program = TAVREL_BINARY) {
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{program}, folder,
+    void launchIn(const fs::path& folder, const std::vector<std::string>& arguments = {},
+                  const std::string& program = TAVREL_BINARY) {
+        std::vector<std::string> command{program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        game_ = std::make_unique<ChildProcess>(command, folder,
                                                gameEnvironment(displayName(), configHome_.path()));
     }
 
@@ -166,7 +169,7 @@ protected:
 
     void startGameIn(const fs::path& folder, const std::string& program = TAVREL_BINARY) {
         window_ = 0;
-        launchIn(folder, program);
+        launchIn(folder, {}, program);
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (std::chrono::steady_clock::now() < deadline && game_->running()) {
             if (auto window = x_.windowOfProcess(game_->pid())) {
@@ -341,6 +344,18 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
         EXPECT_EQ(status->code, 1);
         EXPECT_EQ(game_->standardError(), row.report);
     }
+}
+
+TEST_F(RealWindow, PathsReportsItsErrorWithoutABox) {
+    const TempFolder withoutGameFiles;
+    const fs::path emptyFolder = fs::canonical(withoutGameFiles.path());
+    launchIn(emptyFolder, {"--paths"});
+    // A box would wait for the player.
+    const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+    ASSERT_TRUE(status.has_value()) << "--paths waited, with a box open or not";
+    EXPECT_EQ(status->code, 1);
+    EXPECT_EQ(game_->standardError(),
+              dataFolderErrorReport({emptyFolder, installedDataFolderOfBuild()}));
 }
 
 TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
