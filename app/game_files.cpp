@@ -6,12 +6,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr const char* shippedKeyMap = "config/keymap.txt";
-
-}  // namespace
-
 std::vector<fs::path> dataFolderCandidates(const std::optional<std::string>& dataDir,
                                            const fs::path& workingFolder,
                                            const std::optional<fs::path>& executableFolder) {
@@ -31,7 +25,7 @@ std::vector<fs::path> dataFolderCandidates(const std::optional<std::string>& dat
 bool holdsGameFiles(const fs::path& folder) {
     std::error_code ignored;
     return fs::is_directory(folder / "data", ignored) &&
-           fs::is_regular_file(folder / shippedKeyMap, ignored);
+           fs::is_regular_file(folder / KeyConfig::shippedMapPath, ignored);
 }
 
 fs::path findDataFolder(const std::vector<fs::path>& candidates) {
@@ -40,7 +34,7 @@ fs::path findDataFolder(const std::vector<fs::path>& candidates) {
         if (holdsGameFiles(folder)) return folder;
         lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
     }
-    throw DataFolderError("no folder holds data/ and " + std::string(shippedKeyMap) +
+    throw DataFolderError("no folder holds data/ and " + std::string(KeyConfig::shippedMapPath) +
                           "; looked in: " + lookedIn);
 }
 
@@ -51,7 +45,7 @@ fs::path keyMapInUse(const fs::path& dataFolder, const std::optional<fs::path>& 
         // A folder or a broken link there is read too, so the player hears what is wrong with it.
         if (fs::exists(fs::symlink_status(own, ignored))) return own;
     }
-    return dataFolder / shippedKeyMap;
+    return dataFolder / KeyConfig::shippedMapPath;
 }
 
 GameFiles useGameFiles(const std::optional<std::string>& dataDir,

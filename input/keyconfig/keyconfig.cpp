@@ -18,8 +18,7 @@ namespace {
 thread_local std::array<KeyMap, KeyConfig::bindingLimit> bindings;
 thread_local std::int32_t bindingCount = 0;
 thread_local std::int32_t lineNumber = 0;
-constexpr const char* shippedMapPath = "config/keymap.txt";
-thread_local std::string mapPathInUse = shippedMapPath;
+thread_local std::string mapPathInUse = KeyConfig::shippedMapPath;
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }

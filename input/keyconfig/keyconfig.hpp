@@ -13,6 +13,8 @@ struct KeyMap {
 class KeyConfig {
 public:
     static constexpr unsigned bindingLimit = 64;
+    // The key map shipped with the game, relative to its data folder.
+    static constexpr const char* shippedMapPath = "config/keymap.txt";
 
     KeyConfig() = delete;
 
@@ -23,7 +25,7 @@ public:
     static std::int32_t getKeyCode(unsigned index);
     static const std::string& getCommand(unsigned index);
 
-    // The key map the game object loads: config/keymap.txt relative to the
+    // The key map the game object loads: the shipped one relative to the
     // working folder until the program names the one in use.
     static const std::string& mapPath();
     static void setMapPath(std::string path);
