@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the game or the tests
-# still lack. Usage: scripts/setup.sh play|test
+# still lack. Usage: scripts/setup.sh play|package|test
 set -euo pipefail
 
 purpose="${1:-test}"
 # xfonts-base: the X core fonts SDL's error message box draws its text with.
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
           xfonts-base)
+if [[ "$purpose" == package || "$purpose" == test ]]; then
+  # dpkg-buildflags, dpkg-shlibdeps and the file type check that CPack's Debian packager uses.
+  packages+=(dpkg-dev file)
+fi
 if [[ "$purpose" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
              openbox clang libclang-rt-14-dev clang-format)
+  # Checkers of the installed files and of the package.
+  packages+=(desktop-file-utils appstream man-db lintian)
 fi
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what is missing, checks the layout of the C++ files, then builds and
-# runs every test: a plain build, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the key map and
-# picture loaders. Real-window tests run under Xvfb.
+# runs every test: a plain build, the Debian package checked by lintian, a
+# build under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
+# fuzzing run of the key map and picture loaders. Real-window tests run under
+# Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -23,6 +24,11 @@ echo "== plain build"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j"$jobs"
 run_suite build/test
+
+echo "== Debian package"
+scripts/package.sh
+# Infos and pedantic hints are shown; an error or a warning fails the run.
+lintian --display-info --pedantic --fail-on error,warning build/package/tavrel_*.deb
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCHMARKS=OFF >/dev/null

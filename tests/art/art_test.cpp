@@ -1,6 +1,6 @@
 // The game's pictures, both freshly painted by tavrel-art and as committed in
 // data/: sizes the board cuts and places, tile colours a player can tell
-// apart, and tutorial pages that leave the area they explain in plain view.
+// apart, tutorial pages that leave the area they explain in plain view, and icons.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/demo_support.hpp"
@@ -193,6 +194,28 @@ TEST_P(Artwork, TutorialPagesLetTheBoardShowAndKeepWhatTheyExplainInView) {
             }
             EXPECT_EQ(covered, 0) << "pixels over the area at (" << area.x << ", " << area.y << ")";
         }
+    }
+}
+
+// Launchers show the icon on any background: rounded, see-through corners
+// around an opaque body, at every size the install puts in the icon theme.
+TEST_P(Artwork, IconsHaveEverySizeWithClearCornersAndAnOpaqueBody) {
+    for (int size : {32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const Picture picture =
+            load(data() / "icons" / ("tavrel_" + std::to_string(size) + ".png"));
+        ASSERT_EQ(picture.width, size);
+        ASSERT_EQ(picture.height, size);
+        const int last = size - 1;
+        for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
+            EXPECT_EQ(picture.at(x, y).a, 0) << "corner (" << x << ", " << y << ")";
+        }
+        int opaque = 0;
+        for (int y = size / 8; y < size - size / 8; ++y) {
+            for (int x = size / 8; x < size - size / 8; ++x) opaque += picture.at(x, y).a == 255;
+        }
+        const int inner = size - 2 * (size / 8);
+        EXPECT_EQ(opaque, inner * inner) << "holes in the icon's body";
     }
 }
 

@@ -183,8 +183,9 @@ protected:
         launchIn(folder_.path(), arguments);
     }
 
-    void launchIn(const fs::path& folder, const std::vector<std::string>& arguments = {}) {
-        std::vector<std::string> command{TAVREL_BINARY};
+    void launchIn(const fs::path& folder, const std::vector<std::string>& arguments = {},
+                  const std::string& program = TAVREL_BINARY) {
+        std::vector<std::string> command{program};
         command.insert(command.end(), arguments.begin(), arguments.end());
         game_ = std::make_unique<ChildProcess>(command, folder,
                                                gameEnvironment(display_, configHome_.path()));
@@ -197,9 +198,14 @@ protected:
     // demo runner draws it headless, at the factor expected. No key counts in
     // the first frame, so keys are pressed only after it.
     void startGame(const std::vector<std::string>& arguments = {}, int scale = 1) {
+        startGameIn(folder_.path(), arguments, scale);
+    }
+
+    void startGameIn(const fs::path& folder, const std::vector<std::string>& arguments = {},
+                     int scale = 1, const std::string& program = TAVREL_BINARY) {
         window_ = 0;
         expectWindow(300 * scale, 450 * scale);
-        launch(arguments);
+        launchIn(folder, arguments, program);
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (std::chrono::steady_clock::now() < deadline && game_->running()) {
             if (auto window = x_->windowOfProcess(game_->pid())) {
@@ -523,7 +529,7 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.arguments) + " " +
                      row.settings.value_or("(no settings file)"));
-        folder_.removeFile("player/tavrel/settings.txt");
+        fs::remove(configHome_.path() / "tavrel/settings.txt");
         if (row.settings) writeSettings(*row.settings);
         ASSERT_NO_FATAL_FAILURE(startGame(row.arguments, row.scale));
         press({"Escape"});
@@ -605,6 +611,18 @@ TEST_F(LargeScreenWindow, TheSeedEntryWorksAtTripleSize) {
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
     press({"KP_4", "9", "BackSpace", "2", "Return"});
     EXPECT_TRUE(showsEventually(restarted, wholeWindow));
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
+// As a player starts an installed game from a menu: from `/`, with only the
+// install tree (cmake --install into a fresh prefix before this test) to find
+// its pictures and key map in, and no key map of the player's own.
+TEST_F(RealWindow, InstalledGameStartsFromTheRootFolderAndDrawsTheBoard) {
+    ASSERT_TRUE(fs::is_regular_file(TAVREL_INSTALLED_BINARY))
+        << "not installed: " << TAVREL_INSTALLED_BINARY;
+    ASSERT_NO_FATAL_FAILURE(startGameIn("/", {}, 1, TAVREL_INSTALLED_BINARY));
+    EXPECT_EQ(x_->title(window_), "tavrel");
     press({"Escape"});
     expectQuitCleanly();
 }

@@ -93,7 +93,7 @@ const Font& FontShelf::get(const std::string& fileName, int pixelSize, int outli
 
 Colour tileColour(int value) { return rgb(tileRamp[valueIndex(value)]); }
 
-void drawTile(Image& image, FontShelf& fonts, Box cell, int value, float radius, int fontSize) {
+void drawTileFace(Image& image, Box cell, int value, float radius) {
     const Colour face = tileColour(value);
     const bool top = value == 2048;
     const Colour upper = lighter(face, 0.16f);
@@ -111,7 +111,12 @@ void drawTile(Image& image, FontShelf& fonts, Box cell, int value, float radius,
                ring(roundedBox(cell, radius),
                     roundedBox(cell.grown(top ? -2 : -1), radius - (top ? 2 : 1))),
                rim);
+}
 
+void drawTile(Image& image, FontShelf& fonts, Box cell, int value, float radius, int fontSize) {
+    drawTileFace(image, cell, value, radius);
+    const Colour face = tileColour(value);
+    const bool top = value == 2048;
     const bool lightInk = luminance(face) < 0.36f;
     const Colour ink = lightInk ? rgb(0xFFFFFF) : rgb(top ? 0x8A2A00 : 0x1A1A1A);
     centredNumber(image, fonts, cell, std::to_string(value), fontSize, ink, lightInk);

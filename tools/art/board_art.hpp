@@ -45,6 +45,8 @@ inline constexpr Area streamArea{20, 20, 4, 10, 1, 5, 5, 4.0f, 14};
 
 // The face colour of a tile: a ramp from cool (1) to hot (2048).
 Colour tileColour(int value);
+// Draws the face of a tile of the given value filling `cell`, without its number.
+void drawTileFace(Image& image, Box cell, int value, float radius);
 // Draws one tile of the given value filling `cell`; `fontSize` in pixels.
 void drawTile(Image& image, FontShelf& fonts, Box cell, int value, float radius, int fontSize);
 

@@ -1,6 +1,8 @@
 // tavrel-art OUTPUT_DIR [--preview DIR]: paints the game's seventeen pictures
-// into OUTPUT_DIR/data and OUTPUT_DIR/data/Tutorial, and optionally proof sheets.
+// into OUTPUT_DIR/data and OUTPUT_DIR/data/Tutorial, its icons into
+// OUTPUT_DIR/data/icons, and optionally proof sheets.
 #include "tools/art/board_art.hpp"
+#include "tools/art/icon_art.hpp"
 #include "tools/art/preview.hpp"
 #include "tools/art/tutorial_art.hpp"
 
@@ -39,6 +41,7 @@ int run(const std::filesystem::path& output, const std::string& previewFolder) {
     Libraries libraries;
     const std::filesystem::path data = output / "data";
     std::filesystem::create_directories(data / "Tutorial");
+    std::filesystem::create_directories(data / "icons");
     {
         art::FontShelf fonts;
         save(art::tileColumn(fonts, art::stackArea), data / "StackImage.png");
@@ -50,6 +53,10 @@ int run(const std::filesystem::path& output, const std::string& previewFolder) {
         const std::vector<art::TutorialPage> pages = art::tutorialPages(fonts);
         for (const art::TutorialPage& page : pages)
             save(page.image, data / "Tutorial" / page.fileName);
+        for (int size : art::iconSizes) {
+            save(art::icon(fonts, size),
+                 data / "icons" / ("tavrel_" + std::to_string(size) + ".png"));
+        }
         if (!previewFolder.empty()) art::writePreviews(fonts, pages, previewFolder);
     }
     return 0;

@@ -1,0 +1,16 @@
+// The game's icon for menus and launchers: the stack beside a 2048 tile, drawn
+// at each size the icon theme asks for rather than scaled from one picture.
+#pragma once
+
+#include "tools/art/board_art.hpp"
+
+#include <array>
+
+namespace art {
+
+// Square pixel sizes of the hicolor icon theme that the game installs.
+inline constexpr std::array<int, 5> iconSizes{32, 48, 64, 128, 256};
+
+Image icon(FontShelf& fonts, int size);
+
+}  // namespace art
