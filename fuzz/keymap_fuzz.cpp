@@ -43,7 +43,8 @@ bool isAscii(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-keymap-XXXXXX";
+    std::string pattern =
+        std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-keymap-XXXXXX";
     int descriptor = mkstemp(pattern.data());
     if (descriptor < 0) {
         std::perror("mkstemp");
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         std::int32_t result = KeyConfig::load(keymapPath);
         // A refusal names a line that exists; a success stores at most 64.
-        if (result > static_cast<std::int32_t>(KeyConfig::bindingLimit) || -result > lineCount(text))
+        if (result > static_cast<std::int32_t>(KeyConfig::bindingLimit) ||
+            -result > lineCount(text))
             std::abort();
         for (std::int32_t i = 0; i < result; ++i)
             if (KeyConfig::getKeyCode(i) < 1 || KeyConfig::getKeyCode(i) > 221) std::abort();

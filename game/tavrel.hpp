@@ -79,5 +79,6 @@ public:
     std::array<Tile, registerCount> registers{};
     std::array<Tile, streamLength> stream{};
     std::int32_t streamHead = 0;
+    // Also holds the key map's load result after construction and the typed seed.
     std::int32_t lastRoll = 0;
 };

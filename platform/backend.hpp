@@ -24,7 +24,8 @@ public:
                              int cellWidth, int cellHeight, int* handles, int notUse3DFlag) = 0;
     virtual int deleteGraph(int handle, int logOutFlag) = 0;
     virtual int drawGraph(int x, int y, int handle, int transparent) = 0;
-    virtual int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) = 0;
+    virtual int drawString(int x, int y, const char* text, unsigned colour,
+                           unsigned edgeColour) = 0;
     virtual int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) = 0;
 };
 
@@ -32,5 +33,19 @@ public:
 // must keep it alive while the game runs.
 void installBackend(DxBackend* backend);
 DxBackend* installedBackend();
+
+// Installs a back end for as long as it lives, and the one before it after.
+class ScopedBackend {
+public:
+    explicit ScopedBackend(DxBackend& backend) : previous(installedBackend()) {
+        installBackend(&backend);
+    }
+    ~ScopedBackend() { installBackend(previous); }
+    ScopedBackend(const ScopedBackend&) = delete;
+    ScopedBackend& operator=(const ScopedBackend&) = delete;
+
+private:
+    DxBackend* previous;
+};
 
 }  // namespace platform

@@ -33,7 +33,8 @@ std::uint32_t scramble() {
     if (!scrambler.seeded) {
         const std::size_t thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
         const auto origin =
-            static_cast<std::uint32_t>(thread + static_cast<std::size_t>(getpid())) ^ clockLowBits();
+            static_cast<std::uint32_t>(thread + static_cast<std::size_t>(getpid())) ^
+            clockLowBits();
         scrambler.generator.seed(origin);
         // Seeding counts as one step of this generator.
         scrambler.generator.discard(1);

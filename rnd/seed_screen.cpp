@@ -28,8 +28,8 @@ bool Tavrel::enterSeed() {
     played = true;
     dx_ClearDrawScreen(nullptr);
     update();
-    view::drawText(_InputAreaPos, headlineY,
-                   "SeedSetting (0~" + std::to_string(largestSeed) + ")", 0xFFFF88);
+    view::drawText(_InputAreaPos, headlineY, "SeedSetting (0~" + std::to_string(largestSeed) + ")",
+                   0xFFFF88);
     view::drawText(view::lineColumn, cancelHintY, "[ESC] Cancel", view::white);
 
     lastRoll = dx_KeyInputNumber(_InputAreaPos, entryY, largestSeed, smallestSeed, cancelAllowed);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, then builds and runs every test: a plain build, a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# fuzzing run of the key map loader. Real-window tests run under Xvfb.
+# Sets up what is missing, checks the layout of the C++ files, then builds and
+# runs every test: a plain build, a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the key map loader.
+# Real-window tests run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -14,6 +15,9 @@ run_suite() {  # build folder
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
     ctest --test-dir "$1" --output-on-failure -j"$jobs"
 }
+
+echo "== layout (.clang-format; clang-format -i FILE fixes it)"
+git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
 
 echo "== plain build"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

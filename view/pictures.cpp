@@ -17,16 +17,15 @@ struct AreaPictures {
     const char* failureMessage;
 };
 
-constexpr AreaPictures stackPictures{12, Tavrel::_StackImageSize, 20,
-                                     "StackImageの読み込みに失敗"};
+constexpr AreaPictures stackPictures{12, Tavrel::_StackImageSize, 20, "StackImageの読み込みに失敗"};
 constexpr AreaPictures registerPictures{12, Tavrel::_RegisterImageSize, 40,
                                         "RegisterImageの読み込みに失敗"};
 // The stream only ever holds 1, 2, 4 and 8; the higher keys keep handle 0.
 constexpr AreaPictures streamPictures{4, Tavrel::_StreamImageSize, 20,
                                       "StreamImageの読み込みに失敗"};
 
-void loadArea(const AreaPictures& area, const std::string& picturePath,
-              const std::string& casePath, HandleMap& tiles, ImageHandle& caseHandle) {
+void loadArea(const AreaPictures& area, const std::string& picturePath, const std::string& casePath,
+              HandleMap& tiles, ImageHandle& caseHandle) {
     for (const auto& [value, handle] : tiles) {
         if (handle != 0) dx_DeleteGraph(handle, 0);
     }

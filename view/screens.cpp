@@ -117,7 +117,9 @@ void Tavrel::showTutorial() {
             case Choice::close: return;
             case Choice::next: ++page; break;
             // Previous on the first page shows it again; the title does not return.
-            case Choice::previous: if (page > 1) --page; break;
+            case Choice::previous:
+                if (page > 1) --page;
+                break;
         }
     }
 }

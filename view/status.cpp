@@ -35,8 +35,7 @@ void Tavrel::drawScore() {
 }
 
 void Tavrel::drawSeed() {
-    view::drawText(_SeedPos, statusLineY, "[" + std::to_string(rnd::getSeed()) + "]",
-                   view::white);
+    view::drawText(_SeedPos, statusLineY, "[" + std::to_string(rnd::getSeed()) + "]", view::white);
 }
 
 void Tavrel::drawCongratulations() { view::drawLines(congratulationLines); }

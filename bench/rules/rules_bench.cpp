@@ -2,10 +2,14 @@
 // std::mt19937 draw, so the rules' overhead reads as a ratio to the generator.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 
-#include "tests/rules/headless_game.hpp"
+#include "app/fatal_error.hpp"
+#include "game/tavrel.hpp"
+#include "rnd/rnd.hpp"
 #include "tools/replay/replay.hpp"
 
 namespace {
@@ -109,7 +113,14 @@ BENCHMARK_CAPTURE(Replay, movesAndRestarts, std::string("123456789R"))
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto headless = rulestest::makeHeadlessGame();
+    // Built in the game folder, as tavrel-replay builds it.
+    std::unique_ptr<Tavrel> headless;
+    try {
+        headless = replay::makeGame();
+    } catch (const FatalError& error) {
+        std::fprintf(stderr, "tavrel-bench-rules: run in the game folder: %s\n", error.what());
+        return 1;
+    }
     game = headless.get();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window =
-        SDL_CreateWindow("tavrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 300, 450, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("tavrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          300, 450, SDL_WINDOW_SHOWN);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
     TTF_Font* font = TTF_OpenFont(argv[2], 14);
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     SDL_BlitSurface(canvas, nullptr, SDL_GetWindowSurface(window), nullptr);
     SDL_UpdateWindowSurface(window);
     const auto shown = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
+    std::printf("%lld\n", static_cast<long long>(
+                              std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
 
     SDL_FreeSurface(text);
     SDL_FreeSurface(picture);

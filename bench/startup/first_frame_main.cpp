@@ -19,7 +19,8 @@ public:
         SdlBackend::processMessage();
         const auto shown = std::chrono::steady_clock::now().time_since_epoch();
         std::printf("%lld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(shown).count()));
         std::fflush(stdout);
         return -1;
     }

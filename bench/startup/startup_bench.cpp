@@ -61,7 +61,8 @@ Launch launch(std::vector<std::string> command, const char* folder) {
     std::string printed;
     char buffer[256];
     ssize_t count;
-    while ((count = read(output[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<size_t>(count));
+    while ((count = read(output[0], buffer, sizeof buffer)) > 0)
+        printed.append(buffer, static_cast<size_t>(count));
     close(output[0]);
     int status = 0;
     rusage usage{};

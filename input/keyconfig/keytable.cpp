@@ -16,25 +16,23 @@ struct NameHash {
     }
 };
 
-thread_local std::unordered_map<std::string, int, NameHash, std::equal_to<>> keyNameTable;
+thread_local std::unordered_map<std::string, int, NameHash, std::equal_to<>> keyNames;
 
 }  // namespace
 
-std::span<const KeyName> keyNameList() { return keyNames; }
-
 KeyTable::KeyTable() {
-    keyNameTable.clear();
-    for (const KeyName& key : keyNames) keyNameTable.emplace(key.name, key.code);
-    keyNameTable.rehash(keyNameTable.size());
+    keyNames.clear();
+    for (const KeyName& key : keyNameList) keyNames.emplace(key.name, key.code);
+    keyNames.rehash(keyNames.size());
 }
+
+void KeyTable::resetModuleState() { keyNames = {}; }
 
 namespace keyconfig {
 
 int lookup(std::string_view name) {
-    auto found = keyNameTable.find(name);
-    return found == keyNameTable.end() ? -1 : found->second;
+    auto found = keyNames.find(name);
+    return found == keyNames.end() ? -1 : found->second;
 }
-
-void resetKeyTable() { keyNameTable = {}; }
 
 }  // namespace keyconfig

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string_view>
 
 struct KeyName {
@@ -11,7 +10,7 @@ struct KeyName {
 };
 
 // The 109 named keys, in the order the table is built.
-inline constexpr std::array<KeyName, 109> keyNames{{
+inline constexpr std::array<KeyName, 109> keyNameList{{
     {"KEY_BACK", 14},
     {"KEY_TAB", 15},
     {"KEY_RETURN", 28},
@@ -123,12 +122,10 @@ inline constexpr std::array<KeyName, 109> keyNames{{
     {"KEY_9", 10},
 }};
 
-std::span<const KeyName> keyNameList();
-
 // The code of a named key, for the keys the game tests by itself; a name the
 // table lacks does not compile.
 consteval int keyCodeOf(std::string_view name) {
-    for (const KeyName& key : keyNames) {
+    for (const KeyName& key : keyNameList) {
         if (key.name == name) return key.code;
     }
     throw "not a key name";
@@ -138,14 +135,14 @@ consteval int keyCodeOf(std::string_view name) {
 class KeyTable {
 public:
     KeyTable();
+
+    // Empties this thread's key name table again.
+    static void resetModuleState();
 };
 
 namespace keyconfig {
 
 // The code of an exactly spelt key name, or -1 when the table lacks it.
 int lookup(std::string_view name);
-
-// Empties this thread's key name table.
-void resetKeyTable();
 
 }  // namespace keyconfig

@@ -23,12 +23,14 @@ const char* const fontCandidates[] = {
 };
 
 SDL_Color toSdlColour(unsigned colour) {
-    return SDL_Color{static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
-                     static_cast<Uint8>(colour & 0xFF), 0xFF};
+    return SDL_Color{static_cast<Uint8>((colour >> 16) & 0xFF),
+                     static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF),
+                     0xFF};
 }
 
 std::uint32_t bigEndian32(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+           std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 // A PNG whose chunks are all there, from a sane IHDR to IEND, and its size.
@@ -98,7 +100,8 @@ std::unique_ptr<Canvas> Canvas::create(int width, int height, std::string* error
         *error = "cannot load font " + fontPath + ": " + TTF_GetError();
         return nullptr;
     }
-    canvas->canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
+    canvas->canvas_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
     if (!canvas->canvas_) {
         *error = std::string("cannot create the drawing surface: ") + SDL_GetError();
         return nullptr;
@@ -128,7 +131,8 @@ std::shared_ptr<SDL_Surface> Canvas::decode(const std::string& path) const {
 }
 
 std::shared_ptr<SDL_Surface> Canvas::decode(const std::vector<unsigned char>& encoded) {
-    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1));
+    SurfacePtr loaded(
+        IMG_Load_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1));
     if (!loaded) return nullptr;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
     if (converted == nullptr) return nullptr;
@@ -152,8 +156,8 @@ int Canvas::loadPicture(const std::string& path) {
     return handle;
 }
 
-int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
-                               int cellWidth, int cellHeight, int* handles) {
+int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cellsAcross,
+                               int cellsDown, int cellWidth, int cellHeight, int* handles) {
     if (cellCount <= 0 || cellsAcross <= 0 || cellsDown <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
         cellCount > cellsAcross * cellsDown || handles == nullptr) {
         return -1;
@@ -165,8 +169,8 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
     if (source->w < columnsUsed * cellWidth || source->h < rowsUsed * cellHeight) return -1;
     for (int cell = 0; cell < cellCount; ++cell) {
         const int handle = nextHandle_++;
-        const SDL_Rect area{(cell % cellsAcross) * cellWidth, (cell / cellsAcross) * cellHeight, cellWidth,
-                            cellHeight};
+        const SDL_Rect area{(cell % cellsAcross) * cellWidth, (cell / cellsAcross) * cellHeight,
+                            cellWidth, cellHeight};
         pictures_[handle] = Picture{source, {}, area, path + "#" + std::to_string(cell)};
         handles[cell] = handle;
     }
@@ -185,7 +189,8 @@ int Canvas::drawPicture(int x, int y, int handle, bool transparent) {
         picture.encoded = {};
         if (!picture.source) return -1;
     }
-    SDL_SetSurfaceBlendMode(picture.source.get(), transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(picture.source.get(),
+                            transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_Rect source = picture.area;
     SDL_Rect target{x, y, source.w, source.h};
     return SDL_BlitSurface(picture.source.get(), &source, canvas_.get(), &target) == 0 ? 0 : -1;
@@ -215,6 +220,8 @@ std::string Canvas::describePicture(int handle) const {
     return found->second.description;
 }
 
-bool Canvas::savePng(const std::string& path) const { return IMG_SavePNG(canvas_.get(), path.c_str()) == 0; }
+bool Canvas::savePng(const std::string& path) const {
+    return IMG_SavePNG(canvas_.get(), path.c_str()) == 0;
+}
 
 }  // namespace platform

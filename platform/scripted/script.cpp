@@ -18,7 +18,7 @@ constexpr int keyCodeCount = 256;
 const std::unordered_map<std::string_view, int>& codesByName() {
     static const std::unordered_map<std::string_view, int> codes = [] {
         std::unordered_map<std::string_view, int> byName;
-        for (const KeyName& key : keyNameList()) byName.emplace(key.name, key.code);
+        for (const KeyName& key : keyNameList) byName.emplace(key.name, key.code);
         return byName;
     }();
     return codes;
@@ -27,7 +27,7 @@ const std::unordered_map<std::string_view, int>& codesByName() {
 const std::array<std::string_view, keyCodeCount>& namesByCode() {
     static const std::array<std::string_view, keyCodeCount> names = [] {
         std::array<std::string_view, keyCodeCount> byCode{};
-        for (const KeyName& key : keyNameList()) {
+        for (const KeyName& key : keyNameList) {
             if (key.code >= 0 && key.code < keyCodeCount) byCode[key.code] = key.name;
         }
         return byCode;
@@ -73,7 +73,8 @@ ScriptItem parseSnapshot(int line, const std::vector<std::string_view>& words) {
         item.heldKeys.push_back(found->second);
     }
     std::sort(item.heldKeys.begin(), item.heldKeys.end());
-    item.heldKeys.erase(std::unique(item.heldKeys.begin(), item.heldKeys.end()), item.heldKeys.end());
+    item.heldKeys.erase(std::unique(item.heldKeys.begin(), item.heldKeys.end()),
+                        item.heldKeys.end());
     return item;
 }
 

@@ -24,10 +24,10 @@ struct ScriptItem {
     enum class Kind { snapshot, input, close, shot };
 
     Kind kind = Kind::snapshot;
-    int line = 0;                 // 1-based line of the script it came from
-    std::vector<int> heldKeys;    // snapshot: key codes, ascending, no repeats
-    int number = 0;               // input: the raw result of the number entry
-    std::string path;             // shot: where the PNG goes
+    int line = 0;               // 1-based line of the script it came from
+    std::vector<int> heldKeys;  // snapshot: key codes, ascending, no repeats
+    int number = 0;             // input: the raw result of the number entry
+    std::string path;           // shot: where the PNG goes
 };
 
 struct Script {

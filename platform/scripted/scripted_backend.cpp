@@ -2,44 +2,17 @@
 // the results shown after " -> " are the ones the game examines.
 #include "platform/scripted/scripted_backend.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include "platform/canvas/canvas.hpp"
+#include "platform/scripted/trace_text.hpp"
 
 namespace platform {
 
 namespace {
 
 constexpr int keyCodeCount = 256;
-
-std::string quoted(const char* text) {
-    std::string out = "\"";
-    for (const char* c = text == nullptr ? "" : text; *c != '\0'; ++c) {
-        if (*c == '"' || *c == '\\') out += '\\';
-        out += *c;
-    }
-    out += '"';
-    return out;
-}
-
-std::string colourText(unsigned colour) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", colour & 0xFFFFFFu);
-    return text;
-}
-
-std::string pathText(const char* path) { return path == nullptr ? std::string() : std::string(path); }
-
-std::string words(std::initializer_list<std::string> parts) {
-    std::string line;
-    for (const std::string& part : parts) {
-        if (!line.empty()) line += ' ';
-        line += part;
-    }
-    return line;
-}
 
 using std::to_string;
 
@@ -58,7 +31,8 @@ double ScriptedBackend::secondsOfFrames() const {
 const ScriptItem* ScriptedBackend::nextAnswer() {
     while (position_ < script_.items.size()) {
         const ScriptItem& item = script_.items[position_];
-        if (item.kind == ScriptItem::Kind::snapshot || item.kind == ScriptItem::Kind::input) return &item;
+        if (item.kind == ScriptItem::Kind::snapshot || item.kind == ScriptItem::Kind::input)
+            return &item;
         ++position_;
         if (item.kind == ScriptItem::Kind::close) {
             closing_ = true;
@@ -79,19 +53,19 @@ int ScriptedBackend::setGraphMode(int width, int height, int colourDepth, int re
     width_ = width;
     height_ = height;
     if (tracing()) {
-        trace(words({"SetGraphMode", to_string(width), to_string(height), to_string(colourDepth),
-                     to_string(refreshRate)}));
+        trace(traceLine({"SetGraphMode", to_string(width), to_string(height),
+                         to_string(colourDepth), to_string(refreshRate)}));
     }
     return 0;
 }
 
 int ScriptedBackend::changeWindowMode(int windowed) {
-    if (tracing()) trace(words({"ChangeWindowMode", to_string(windowed)}));
+    if (tracing()) trace(traceLine({"ChangeWindowMode", to_string(windowed)}));
     return 0;
 }
 
 int ScriptedBackend::setWindowText(const char* title) {
-    if (tracing()) trace(words({"SetWindowText", quoted(title)}));
+    if (tracing()) trace(traceLine({"SetWindowText", traceQuoted(title)}));
     return 0;
 }
 
@@ -103,7 +77,7 @@ int ScriptedBackend::init() {
         canvas_ = Canvas::create(width_, height_, &startFailure_);
         if (!canvas_) result = -1;
     }
-    if (tracing()) trace(words({"DxLib_Init", "->", to_string(result)}));
+    if (tracing()) trace(traceLine({"DxLib_Init", "->", to_string(result)}));
     return result;
 }
 
@@ -116,12 +90,12 @@ int ScriptedBackend::end() {
 int ScriptedBackend::processMessage() {
     // A script that has run out stands for a player who closed the window.
     const int result = closing_ || position_ >= script_.items.size() ? -1 : 0;
-    if (tracing()) trace(words({"ProcessMessage", "->", to_string(result)}));
+    if (tracing()) trace(traceLine({"ProcessMessage", "->", to_string(result)}));
     return result;
 }
 
 int ScriptedBackend::waitTimer(int milliseconds) {
-    if (tracing()) trace(words({"WaitTimer", to_string(milliseconds)}));
+    if (tracing()) trace(traceLine({"WaitTimer", to_string(milliseconds)}));
     if (!options_.timedemo && milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
@@ -131,9 +105,10 @@ int ScriptedBackend::waitTimer(int milliseconds) {
 int ScriptedBackend::clearDrawScreen(const DxRect* rect) {
     if (frames_++ == 0) firstFrame_ = std::chrono::steady_clock::now();
     if (tracing()) {
-        trace(rect == nullptr ? std::string("ClearDrawScreen")
-                              : words({"ClearDrawScreen", to_string(rect->left), to_string(rect->top),
-                                       to_string(rect->right), to_string(rect->bottom)}));
+        trace(rect == nullptr
+                  ? std::string("ClearDrawScreen")
+                  : traceLine({"ClearDrawScreen", to_string(rect->left), to_string(rect->top),
+                               to_string(rect->right), to_string(rect->bottom)}));
     }
     if (!canvas_) return -1;
     if (rect == nullptr) {
@@ -174,7 +149,9 @@ int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
 
 int ScriptedBackend::loadGraph(const char* path, int notUse3DFlag) {
     const int handle = canvas_ && path != nullptr ? canvas_->loadPicture(path) : -1;
-    if (tracing()) trace(words({"LoadGraph", pathText(path), to_string(notUse3DFlag), "->", picture(handle)}));
+    if (tracing())
+        trace(traceLine(
+            {"LoadGraph", tracePath(path), to_string(notUse3DFlag), "->", picture(handle)}));
     return handle;
 }
 
@@ -185,29 +162,31 @@ int ScriptedBackend::loadDivGraph(const char* path, int cellCount, int cellsAcro
                                                          cellWidth, cellHeight, handles)
                            : -1;
     if (tracing()) {
-        trace(words({"LoadDivGraph", pathText(path), to_string(cellCount), to_string(cellsAcross),
-                     to_string(cellsDown), to_string(cellWidth), to_string(cellHeight),
-                     to_string(notUse3DFlag), "->", to_string(result)}));
+        trace(traceLine({"LoadDivGraph", tracePath(path), to_string(cellCount),
+                         to_string(cellsAcross), to_string(cellsDown), to_string(cellWidth),
+                         to_string(cellHeight), to_string(notUse3DFlag), "->", to_string(result)}));
     }
     return result;
 }
 
 int ScriptedBackend::deleteGraph(int handle, int logOutFlag) {
-    if (tracing()) trace(words({"DeleteGraph", picture(handle), to_string(logOutFlag)}));
+    if (tracing()) trace(traceLine({"DeleteGraph", picture(handle), to_string(logOutFlag)}));
     return canvas_ ? canvas_->deletePicture(handle) : -1;
 }
 
 int ScriptedBackend::drawGraph(int x, int y, int handle, int transparent) {
     if (tracing()) {
-        trace(words({"DrawGraph", to_string(x), to_string(y), picture(handle), to_string(transparent)}));
+        trace(traceLine(
+            {"DrawGraph", to_string(x), to_string(y), picture(handle), to_string(transparent)}));
     }
     return canvas_ ? canvas_->drawPicture(x, y, handle, transparent != 0) : -1;
 }
 
-int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) {
+int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour,
+                                unsigned edgeColour) {
     if (tracing()) {
-        trace(words({"DrawString", to_string(x), to_string(y), quoted(text), colourText(colour),
-                     colourText(edgeColour)}));
+        trace(traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(text),
+                         traceColour(colour), traceColour(edgeColour)}));
     }
     if (!canvas_ || text == nullptr) return -1;
     return canvas_->drawText(x, y, text, colour);
@@ -216,17 +195,18 @@ int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour,
 int ScriptedBackend::keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {
     const ScriptItem* answer = nextAnswer();
     if (answer != nullptr && answer->kind != ScriptItem::Kind::input) {
-        throw ScriptError(answer->line,
-                          "the game asks for a number entry answer (input N) here, not a keyboard snapshot");
+        throw ScriptError(
+            answer->line,
+            "the game asks for a number entry answer (input N) here, not a keyboard snapshot");
     }
     // Past the script's end the player cancels; the raw answer is never checked,
     // so a script can hand the game any result at all.
-    const int result = answer != nullptr ? answer->number
-                                         : static_cast<int>(static_cast<long long>(largest) + 1);
+    const int result =
+        answer != nullptr ? answer->number : static_cast<int>(static_cast<long long>(largest) + 1);
     if (answer != nullptr) ++position_;
     if (tracing()) {
-        trace(words({"KeyInputNumber", to_string(x), to_string(y), to_string(largest), to_string(smallest),
-                     to_string(cancelAllowed), "->", to_string(result)}));
+        trace(traceLine({"KeyInputNumber", to_string(x), to_string(y), to_string(largest),
+                         to_string(smallest), to_string(cancelAllowed), "->", to_string(result)}));
     }
     return result;
 }

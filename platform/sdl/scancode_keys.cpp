@@ -121,7 +121,7 @@ constexpr ScancodeKey scancodeKeys[] = {
 };
 
 int keyCodeOfName(std::string_view name) {
-    for (const KeyName& key : keyNameList()) {
+    for (const KeyName& key : keyNameList) {
         if (key.name == name) return key.code;
     }
     return 0;

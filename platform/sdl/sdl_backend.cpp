@@ -60,8 +60,10 @@ std::string displayingVideoDrivers() {
 }
 
 int digitOf(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return scancode - SDL_SCANCODE_1 + 1;
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return scancode - SDL_SCANCODE_KP_1 + 1;
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return scancode - SDL_SCANCODE_1 + 1;
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return scancode - SDL_SCANCODE_KP_1 + 1;
     if (scancode == SDL_SCANCODE_0 || scancode == SDL_SCANCODE_KP_0) return 0;
     return -1;
 }
@@ -79,8 +81,10 @@ public:
         TTF_SizeUTF8(canvas.font(), "0", &digitWidth, nullptr);
         digitWidth_ = digitWidth;
         lineHeight_ = TTF_FontHeight(canvas.font());
-        area_ = SDL_Rect{x, y, (maxDigits + 1) * digitWidth_ + 2 * padding, lineHeight_ + 2 * padding};
-        covered_.reset(SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 16, SDL_PIXELFORMAT_RGB565));
+        area_ =
+            SDL_Rect{x, y, (maxDigits + 1) * digitWidth_ + 2 * padding, lineHeight_ + 2 * padding};
+        covered_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 16, SDL_PIXELFORMAT_RGB565));
         if (covered_) {
             SDL_Rect from = area_;
             SDL_BlitSurface(canvas.surface(), &from, covered_.get(), nullptr);
@@ -98,8 +102,8 @@ public:
         SDL_Surface* surface = canvas_.surface();
         SDL_FillRect(surface, &area_, rgb(surface->format, backgroundColour));
         canvas_.drawText(area_.x + padding, area_.y + padding, digits, digitColour);
-        SDL_Rect caret{area_.x + padding + static_cast<int>(digits.size()) * digitWidth_, area_.y + padding,
-                       caretWidth, lineHeight_};
+        SDL_Rect caret{area_.x + padding + static_cast<int>(digits.size()) * digitWidth_,
+                       area_.y + padding, caretWidth, lineHeight_};
         SDL_FillRect(surface, &caret, rgb(surface->format, digitColour));
     }
 
@@ -179,30 +183,25 @@ int SdlBackend::setWindowText(const char* title) {
 
 int SdlBackend::init() {
     if (session_) return 0;
-    startFailure_.clear();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto session = std::make_unique<Session>();
-    auto fail = [this](std::string why) {
-        startFailure_ = std::move(why);
-        return -1;
-    };
+    // The game reports every failure here alike, so no reason is kept.
     const std::string drivers = displayingVideoDrivers();
-    if (drivers.empty()) return fail("no video driver that can show a window");
+    if (drivers.empty()) return -1;  // no video driver that can show a window
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
-    if (showsNothing(SDL_GetCurrentVideoDriver())) return fail("no display: only an invisible stand-in");
-    session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           width_, height_, SDL_WINDOW_SHOWN));
-    if (!session->window) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
+    if (showsNothing(SDL_GetCurrentVideoDriver())) return -1;  // only an invisible stand-in
+    session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width_, height_,
+                                           SDL_WINDOW_SHOWN));
+    if (!session->window) return -1;
     // Keys are read as keys; no text or input method events are wanted.
     SDL_StopTextInput();
-    std::string canvasFailure;
-    session->canvas = Canvas::create(width_, height_, &canvasFailure);
-    if (!session->canvas) return fail(canvasFailure);
-    if (SDL_GetWindowSurface(session->window.get()) == nullptr) {
-        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-    }
+    std::string unreported;
+    session->canvas = Canvas::create(width_, height_, &unreported);
+    if (!session->canvas) return -1;
+    if (SDL_GetWindowSurface(session->window.get()) == nullptr) return -1;
     session_ = std::move(session);
     return 0;
 }
@@ -261,11 +260,11 @@ int SdlBackend::loadGraph(const char* path, int) {
     return session_->canvas->loadPicture(path);
 }
 
-int SdlBackend::loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
-                             int cellHeight, int* handles, int) {
+int SdlBackend::loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown,
+                             int cellWidth, int cellHeight, int* handles, int) {
     if (!session_ || path == nullptr) return -1;
-    return session_->canvas->loadDividedPicture(path, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight,
-                                                handles);
+    return session_->canvas->loadDividedPicture(path, cellCount, cellsAcross, cellsDown, cellWidth,
+                                                cellHeight, handles);
 }
 
 int SdlBackend::deleteGraph(int handle, int) {

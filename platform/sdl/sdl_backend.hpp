@@ -36,16 +36,12 @@ public:
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
 
-    // Why the last init() failed, for diagnostics; empty after a success.
-    const std::string& startFailure() const { return startFailure_; }
-
 private:
     struct Session;
 
     int width_ = 300;
     int height_ = 450;
     std::string title_;
-    std::string startFailure_;
     std::unique_ptr<Session> session_;  // alive from a successful init() to end()
 };
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,7 +48,8 @@ TEST(DemoRunner, RefusesABadCommandLineWithTheUsage) {
         {{"--bogus", "script.txt"}, "tavrel-demo: unknown option --bogus\n" + usage},
         {{"a.txt", "b.txt"}, "tavrel-demo: one SCRIPT only\n" + usage},
         {{"a.txt", "--trace"}, "tavrel-demo: --trace needs a FILE\n" + usage},
-        {{"/no/such/script.txt", "--timedemo"}, "tavrel-demo: cannot read script /no/such/script.txt\n" + usage},
+        {{"/no/such/script.txt", "--timedemo"},
+         "tavrel-demo: cannot read script /no/such/script.txt\n" + usage},
     };
     for (const auto& row : rows) {
         std::ostringstream out;
@@ -67,10 +68,13 @@ TEST(DemoRunner, ReportsScriptErrorsByLineWithStatusTwo) {
         int endCalls;  // a script that does not fit the game still shuts the library down once
     } rows[] = {
         {"-\n\nKEY_FOO\n", "tavrel-demo: script line 3: unknown key name \"KEY_FOO\"\n", 0},
-        {"input 5\n", "tavrel-demo: script line 1: the game asks for a keyboard snapshot here, not a number entry answer\n",
+        {"input 5\n",
+         "tavrel-demo: script line 1: the game asks for a keyboard snapshot here, not a number "
+         "entry answer\n",
          1},
         {"-\nKEY_N\n# no answer for the seed screen\n-\n",
-         "tavrel-demo: script line 4: the game asks for a number entry answer (input N) here, not a keyboard "
+         "tavrel-demo: script line 4: the game asks for a number entry answer (input N) here, not "
+         "a keyboard "
          "snapshot\n",
          1},
     };
@@ -92,10 +96,13 @@ TEST(DemoRunner, TimedemoPrintsTheFramesItDrew) {
     int frames = 0;
     double rate = 0;
     char rateText[32] = {};
-    ASSERT_EQ(std::sscanf(run.out.c_str(), "frames %d, %31s frames per second", &frames, rateText), 2) << run.out;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "frames %d, %31s frames per second", &frames, rateText),
+              2)
+        << run.out;
     rate = std::atof(rateText);
     // one decimal, and nothing after the line
-    EXPECT_EQ(run.out, "frames " + std::to_string(frames) + ", " + rateText + " frames per second\n");
+    EXPECT_EQ(run.out,
+              "frames " + std::to_string(frames) + ", " + rateText + " frames per second\n");
     EXPECT_EQ(std::string(rateText).find('.'), std::strlen(rateText) - 2) << rateText;
     EXPECT_EQ(frames, countLines(run.trace, "ClearDrawScreen"));
     EXPECT_EQ(frames, 5);
@@ -138,7 +145,8 @@ TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
         SCOPED_TRACE(row.script);
         GameReady folder("KEY_Q = Q\n");
         folder.writeFile("script.txt", row.script);
-        const std::string command = "cd '" + folder.path().string() + "' && '" TAVREL_DEMO_PATH
+        const std::string command = "cd '" + folder.path().string() +
+                                    "' && '" TAVREL_DEMO_PATH
                                     "' script.txt --trace trace.txt --timedemo >out.txt 2>err.txt";
         const int result = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(result));

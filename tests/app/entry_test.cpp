@@ -32,7 +32,8 @@ std::vector<std::string> lastLines(const std::vector<std::string>& trace, std::s
 }
 
 bool startsWithAny(const std::string& line, std::initializer_list<const char*> prefixes) {
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](const char* prefix) { return line.starts_with(prefix); });
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const char* prefix) { return line.starts_with(prefix); });
 }
 
 TEST(EntryRoutine, StartsTheLibraryThenReadsEveryFileThenRunsFrames) {
@@ -63,12 +64,16 @@ TEST(EntryRoutine, StartsTheLibraryThenReadsEveryFileThenRunsFrames) {
         for (auto line = frame.begin() + 1; line != snapshot; ++line) {
             EXPECT_TRUE(startsWithAny(*line, {"DrawGraph ", "DrawString "})) << *line;
         }
-        EXPECT_NE(std::find(frame.begin(), snapshot, "DrawString 80 430 \"Score:0\" 0xFFFFFF 0x000000"), snapshot);
+        EXPECT_NE(
+            std::find(frame.begin(), snapshot, "DrawString 80 430 \"Score:0\" 0xFFFFFF 0x000000"),
+            snapshot);
     }
     EXPECT_EQ(lastLines(frames[0], 3),
-              (std::vector<std::string>{"GetHitKeyStateAll -> -", "ProcessMessage -> 0", "WaitTimer 50"}));
-    EXPECT_EQ(lastLines(frames[1], 3),
-              (std::vector<std::string>{"GetHitKeyStateAll -> -", "ProcessMessage -> -1", "DxLib_End"}));
+              (std::vector<std::string>{"GetHitKeyStateAll -> -", "ProcessMessage -> 0",
+                                        "WaitTimer 50"}));
+    EXPECT_EQ(
+        lastLines(frames[1], 3),
+        (std::vector<std::string>{"GetHitKeyStateAll -> -", "ProcessMessage -> -1", "DxLib_End"}));
 }
 
 struct WayOutRow {
@@ -84,34 +89,112 @@ struct WayOutRow {
 };
 
 TEST(EntryRoutine, EndsEveryWayWithTheRightStatusAndOneShutDown) {
-    const auto removing = [](const char* file) { return [file](const GameFolder& folder) { folder.removeFile(file); }; };
+    const auto removing = [](const char* file) {
+        return [file](const GameFolder& folder) { folder.removeFile(file); };
+    };
     const WayOutRow rows[] = {
-        {"Escape quits at once, and a binding of Escape never runs", "KEY_ESCAPE = N\n", "-\nKEY_ESCAPE\n-\n", {}, 0, "",
-         1, 2, {"GetHitKeyStateAll -> KEY_ESCAPE", "DxLib_End"}},
-        {"Escape held since the start is no push", "KEY_Q = Q\n", "KEY_ESCAPE\nKEY_ESCAPE\n", {}, 0, "", 1, 2,
+        {"Escape quits at once, and a binding of Escape never runs",
+         "KEY_ESCAPE = N\n",
+         "-\nKEY_ESCAPE\n-\n",
+         {},
+         0,
+         "",
+         1,
+         2,
+         {"GetHitKeyStateAll -> KEY_ESCAPE", "DxLib_End"}},
+        {"Escape held since the start is no push",
+         "KEY_Q = Q\n",
+         "KEY_ESCAPE\nKEY_ESCAPE\n",
+         {},
+         0,
+         "",
+         1,
+         2,
          {"GetHitKeyStateAll -> KEY_ESCAPE", "ProcessMessage -> -1", "DxLib_End"}},
-        {"Q quits at once, without messages or wait", "KEY_Q = Q\n", "-\nKEY_Q\n-\n", {}, 0, "", 1, 2,
+        {"Q quits at once, without messages or wait",
+         "KEY_Q = Q\n",
+         "-\nKEY_Q\n-\n",
+         {},
+         0,
+         "",
+         1,
+         2,
          {"GetHitKeyStateAll -> KEY_Q", "DxLib_End"}},
-        {"7 then Q pushes and quits at once", "KEY_A = 7Q\n", "-\nKEY_A\n-\n", {}, 0, "", 1, 2,
+        {"7 then Q pushes and quits at once",
+         "KEY_A = 7Q\n",
+         "-\nKEY_A\n-\n",
+         {},
+         0,
+         "",
+         1,
+         2,
          {"GetHitKeyStateAll -> KEY_A", "DxLib_End"}},
-        {"closing the window", "KEY_Q = Q\n", "-\nclose\n-\n-\n", {}, 0, "", 1, 2,
+        {"closing the window",
+         "KEY_Q = Q\n",
+         "-\nclose\n-\n-\n",
+         {},
+         0,
+         "",
+         1,
+         2,
          {"GetHitKeyStateAll -> -", "ProcessMessage -> -1", "DxLib_End"}},
-        {"closing the window lets the frame's commands run first", "KEY_N = N\n", "-\nclose\nKEY_N\ninput 7\n", {}, 0,
-         "", 1, 3,
-         {"KeyInputNumber 80 260 999999 0 1 -> 7", "GetHitKeyStateAll -> -", "ProcessMessage -> -1", "DxLib_End"}},
-        {"the library cannot start: no shut-down", "KEY_Q = Q\n", "init-fails\n-\n", {}, 1,
-         "GraphicsStartError: DXライブラリの初期化に失敗\n", 0, 0, {"SetWindowText \"tavrel\"", "DxLib_Init -> -1"}},
-        {"missing stack picture", "KEY_Q = Q\n", "-\n", removing("data/StackImage.png"), 1,
-         "PictureLoadError: StackImageの読み込みに失敗\n", 1, 0,
+        {"closing the window lets the frame's commands run first",
+         "KEY_N = N\n",
+         "-\nclose\nKEY_N\ninput 7\n",
+         {},
+         0,
+         "",
+         1,
+         3,
+         {"KeyInputNumber 80 260 999999 0 1 -> 7", "GetHitKeyStateAll -> -", "ProcessMessage -> -1",
+          "DxLib_End"}},
+        {"the library cannot start: no shut-down",
+         "KEY_Q = Q\n",
+         "init-fails\n-\n",
+         {},
+         1,
+         "GraphicsStartError: DXライブラリの初期化に失敗\n",
+         0,
+         0,
+         {"SetWindowText \"tavrel\"", "DxLib_Init -> -1"}},
+        {"missing stack picture",
+         "KEY_Q = Q\n",
+         "-\n",
+         removing("data/StackImage.png"),
+         1,
+         "PictureLoadError: StackImageの読み込みに失敗\n",
+         1,
+         0,
          {"LoadDivGraph data/StackImage.png 12 1 12 60 20 0 -> -1", "DxLib_End"}},
-        {"missing tutorial page", "KEY_Q = Q\n", "-\n", removing("data/Tutorial/Tutor_Strm1.png"), 1,
-         "PictureLoadError: チュートリアル画像の読み込みに失敗\n", 1, 0,
+        {"missing tutorial page",
+         "KEY_Q = Q\n",
+         "-\n",
+         removing("data/Tutorial/Tutor_Strm1.png"),
+         1,
+         "PictureLoadError: チュートリアル画像の読み込みに失敗\n",
+         1,
+         0,
          {"LoadGraph data/Tutorial/Tutor_Strm1.png 0 -> -1", "DxLib_End"}},
-        {"missing key map", "", "-\n", removing("config/keymap.txt"), 1,
-         "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (No such file or directory)\n", 1, 0,
-         {"LoadGraph data/Tutorial/Tutor_Seed2.png 0 -> data/Tutorial/Tutor_Seed2.png", "DxLib_End"}},
-        {"failed seed entry", "KEY_N = N\n", "-\nKEY_N\ninput -1\n-\n", {}, 1, "SeedEntryError: シード値の取得に失敗\n", 1,
-         3, {"KeyInputNumber 80 260 999999 0 1 -> -1", "GetHitKeyStateAll -> -", "DxLib_End"}},
+        {"missing key map",
+         "",
+         "-\n",
+         removing("config/keymap.txt"),
+         1,
+         "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (No such file or "
+         "directory)\n",
+         1,
+         0,
+         {"LoadGraph data/Tutorial/Tutor_Seed2.png 0 -> data/Tutorial/Tutor_Seed2.png",
+          "DxLib_End"}},
+        {"failed seed entry",
+         "KEY_N = N\n",
+         "-\nKEY_N\ninput -1\n-\n",
+         {},
+         1,
+         "SeedEntryError: シード値の取得に失敗\n",
+         1,
+         3,
+         {"KeyInputNumber 80 260 999999 0 1 -> -1", "GetHitKeyStateAll -> -", "DxLib_End"}},
     };
     for (const WayOutRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -138,40 +221,46 @@ struct ScanRow {
 TEST(EntryRoutine, ScansTheBindingsByTheCommandTable) {
     const ScanRow rows[] = {
         // index order
-        {"index 0 quits before index 1 opens the seed screen", "KEY_B = Q\nKEY_A = N\n", "-\nKEY_A KEY_B\n-\n", true, 0,
-         nullptr},
+        {"index 0 quits before index 1 opens the seed screen", "KEY_B = Q\nKEY_A = N\n",
+         "-\nKEY_A KEY_B\n-\n", true, 0, nullptr},
         {"index 0 opens the seed screen and index 1 never quits", "KEY_A = N\nKEY_B = Q\n",
          "-\nKEY_A KEY_B\ninput 1000000\n-\n", false, 1, "Score:0"},
-        {"two pushed keys: feed at index 0, then pop", "KEY_A = 2\nKEY_B = 9\n", "-\nKEY_A KEY_B\n-\n", false, 0,
-         "Score:3"},
-        {"two pushed keys: pop at index 0 finds no tile, then feed", "KEY_B = 9\nKEY_A = 2\n", "-\nKEY_A KEY_B\n-\n",
-         false, 0, "Score:5"},
+        {"two pushed keys: feed at index 0, then pop", "KEY_A = 2\nKEY_B = 9\n",
+         "-\nKEY_A KEY_B\n-\n", false, 0, "Score:3"},
+        {"two pushed keys: pop at index 0 finds no tile, then feed", "KEY_B = 9\nKEY_A = 2\n",
+         "-\nKEY_A KEY_B\n-\n", false, 0, "Score:5"},
         // one key, several bindings
-        {"two bindings of one key both run", "KEY_A = 2\nKEY_A = 9\n", "-\nKEY_A\n-\n", false, 0, "Score:3"},
-        {"the second binding of a key quits", "KEY_A = 8\nKEY_A = Q\n", "-\nKEY_A\n-\n", true, 0, nullptr},
+        {"two bindings of one key both run", "KEY_A = 2\nKEY_A = 9\n", "-\nKEY_A\n-\n", false, 0,
+         "Score:3"},
+        {"the second binding of a key quits", "KEY_A = 8\nKEY_A = Q\n", "-\nKEY_A\n-\n", true, 0,
+         nullptr},
         // characters of one command text, first to last
         {"2 then 9", "KEY_A = 29\n", "-\nKEY_A\n-\n", false, 0, "Score:3"},
         {"9 then 2", "KEY_A = 92\n", "-\nKEY_A\n-\n", false, 0, "Score:5"},
-        {"2 then 5 feeds, and the merge finds no pair", "KEY_A = 25\n", "-\nKEY_A\n-\n", false, 0, "Score:5"},
+        {"2 then 5 feeds, and the merge finds no pair", "KEY_A = 25\n", "-\nKEY_A\n-\n", false, 0,
+         "Score:5"},
         {"2 then 5 with two equal registers: the feed is refused and the merge runs",
          // Seed 1 rolls 139 and 124 first: a stream that starts 4, 4.
          "KEY_N = N\nKEY_A = 2\nKEY_B = 96\nKEY_C = 25\n",
          "-\nKEY_N\ninput 1\n-\nKEY_A\n-\nKEY_A\n-\nKEY_B\n-\nKEY_C\n-\n", false, 1, "Score:10"},
-        {"8 and unknown bytes do nothing and end nothing", "KEY_A = 8x=2\n", "-\nKEY_A\n-\n", false, 0, "Score:5"},
-        {"lower-case letters are no commands", "KEY_A = 2\nKEY_B = rnq\n", "-\nKEY_A\n-\nKEY_B\n-\n", false, 0,
-         "Score:5"},
+        {"8 and unknown bytes do nothing and end nothing", "KEY_A = 8x=2\n", "-\nKEY_A\n-\n", false,
+         0, "Score:5"},
+        {"lower-case letters are no commands", "KEY_A = 2\nKEY_B = rnq\n",
+         "-\nKEY_A\n-\nKEY_B\n-\n", false, 0, "Score:5"},
         // commands that end the scan
-        {"R restarts and skips the rest of its text", "KEY_A = 2\nKEY_B = RN\n", "-\nKEY_A\n-\nKEY_B\n-\n", false, 0,
-         "Score:0"},
+        {"R restarts and skips the rest of its text", "KEY_A = 2\nKEY_B = RN\n",
+         "-\nKEY_A\n-\nKEY_B\n-\n", false, 0, "Score:0"},
         {"R then 7: later bindings are not looked at", "KEY_A = 2\nKEY_B = R7\nKEY_B = Q\n",
          "-\nKEY_A\n-\nKEY_B\n-\n", false, 0, "Score:0"},
-        {"a cancelled seed entry ends the scan", "KEY_A = N2\nKEY_A = 2\n", "-\nKEY_A\ninput 1000000\n-\n", false, 1,
-         "Score:0"},
-        {"help ends the scan; Escape closes it without quitting", "KEY_A = H2\n", "-\nKEY_A\n-\nKEY_ESCAPE\n-\n", false,
-         0, "Score:0"},
+        {"a cancelled seed entry ends the scan", "KEY_A = N2\nKEY_A = 2\n",
+         "-\nKEY_A\ninput 1000000\n-\n", false, 1, "Score:0"},
+        {"help ends the scan; Escape closes it without quitting", "KEY_A = H2\n",
+         "-\nKEY_A\n-\nKEY_ESCAPE\n-\n", false, 0, "Score:0"},
         // pushes
-        {"a held key fires once", "KEY_A = 2\n", "-\nKEY_A\nKEY_A\nKEY_A\n-\n", false, 0, "Score:5"},
-        {"released and pushed again, it fires again", "KEY_A = 2\n", "-\nKEY_A\n-\nKEY_A\n-\n", false, 0, "Score:10"},
+        {"a held key fires once", "KEY_A = 2\n", "-\nKEY_A\nKEY_A\nKEY_A\n-\n", false, 0,
+         "Score:5"},
+        {"released and pushed again, it fires again", "KEY_A = 2\n", "-\nKEY_A\n-\nKEY_A\n-\n",
+         false, 0, "Score:10"},
         {"the first frame sees no push", "KEY_A = 2\n", "KEY_A\n-\n", false, 0, "Score:0"},
         {"a held key fires once, also for the seed screen", "KEY_A = N\n",
          "-\nKEY_A\ninput 1000000\nKEY_A\nKEY_A\n-\n", false, 1, "Score:0"},
@@ -185,7 +274,8 @@ TEST(EntryRoutine, ScansTheBindingsByTheCommandTable) {
         EXPECT_EQ(beforeEnd.starts_with("GetHitKeyStateAll"), row.quitsAtOnce) << beforeEnd;
         EXPECT_EQ(countLines(run.trace, "KeyInputNumber"), row.seedEntries);
         if (row.finalScore != nullptr) {
-            const std::string scoreLine = "DrawString 80 430 \"" + std::string(row.finalScore) + "\" 0xFFFFFF 0x000000";
+            const std::string scoreLine =
+                "DrawString 80 430 \"" + std::string(row.finalScore) + "\" 0xFFFFFF 0x000000";
             const auto lastFrame = framesOf(run.trace).back();
             EXPECT_NE(std::find(lastFrame.begin(), lastFrame.end(), scoreLine), lastFrame.end());
         }
@@ -193,7 +283,8 @@ TEST(EntryRoutine, ScansTheBindingsByTheCommandTable) {
 }
 
 TEST(EntryRoutine, StartsWithTheShippedPicturesAndKeyMap) {
-    if (!testsupport::repositoryHasGameFiles()) GTEST_SKIP() << "the repository has no pictures or key map yet";
+    if (!testsupport::repositoryHasGameFiles())
+        GTEST_SKIP() << "the repository has no pictures or key map yet";
     GameFolder folder;
     folder.copyRepositoryFiles();
     const DemoResult run = runDemoScript(folder, "-\n-\n");
@@ -202,7 +293,9 @@ TEST(EntryRoutine, StartsWithTheShippedPicturesAndKeyMap) {
     const std::string head = "DrawString 100 140 \"";
     const std::string tail = " Keys Loaded\" 0xFFFFFF 0x000000";
     EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [&](const std::string& line) {
-        if (!line.starts_with(head) || !line.ends_with(tail) || line.size() <= head.size() + tail.size()) return false;
+        if (!line.starts_with(head) || !line.ends_with(tail) ||
+            line.size() <= head.size() + tail.size())
+            return false;
         const std::string count = line.substr(head.size(), line.size() - head.size() - tail.size());
         return count.find_first_not_of("0123456789") == std::string::npos && count[0] != '0';
     })) << "the shipped key map loads without an error line";

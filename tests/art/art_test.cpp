@@ -28,13 +28,16 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<SDL_Colour> pixels;
-    const SDL_Colour& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    const SDL_Colour& at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * width + x];
+    }
 };
 
 Picture load(const fs::path& path) {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> loaded(IMG_Load(path.string().c_str()));
     if (!loaded) return {};
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     Picture picture{rgba->w, rgba->h, {}};
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
@@ -63,11 +66,11 @@ struct PageRow {
 };
 
 const std::vector<PageRow> pages{
-    {"Tutor_Reg1.png", {registerCells}},   {"Tutor_Reg2.png", {registerCells}},
-    {"Tutor_Stk1.png", {stackCells}},      {"Tutor_Stk2.png", {stackCells}},
-    {"Tutor_Strm1.png", {streamCells}},    {"Tutor_Strm2.png", {streamCells, registerCells}},
-    {"Tutor_Strm3.png", {streamCells}},    {"Tutor_Score1.png", {scoreText}},
-    {"Tutor_Score2.png", {scoreText}},     {"Tutor_Seed1.png", {seedText}},
+    {"Tutor_Reg1.png", {registerCells}}, {"Tutor_Reg2.png", {registerCells}},
+    {"Tutor_Stk1.png", {stackCells}},    {"Tutor_Stk2.png", {stackCells}},
+    {"Tutor_Strm1.png", {streamCells}},  {"Tutor_Strm2.png", {streamCells, registerCells}},
+    {"Tutor_Strm3.png", {streamCells}},  {"Tutor_Score1.png", {scoreText}},
+    {"Tutor_Score2.png", {scoreText}},   {"Tutor_Seed1.png", {seedText}},
     {"Tutor_Seed2.png", {seedText}},
 };
 
@@ -105,7 +108,9 @@ protected:
     }
 
     // The freshly painted pictures, or those committed in the source tree.
-    fs::path data() const { return GetParam() ? painted_->path() / "data" : fs::path(TAVREL_SOURCE_DIR) / "data"; }
+    fs::path data() const {
+        return GetParam() ? painted_->path() / "data" : fs::path(TAVREL_SOURCE_DIR) / "data";
+    }
 
     static std::unique_ptr<testsupport::GameFolder> painted_;
     static int paintStatus_;
@@ -121,10 +126,11 @@ TEST_P(Artwork, EveryPictureHasTheSizeTheBoardCutsAndPlaces) {
     };
     // Cases frame their cells with a 5-pixel margin; pages cover the window.
     std::vector<Row> rows{
-        {"StackImage.png", 60, 240},   {"RegisterImage.png", 120, 480}, {"StreamImage.png", 20, 80},
-        {"StackCase.png", 70, 405},    {"RegisterCase.png", 130, 140},  {"StreamCase.png", 255, 30},
+        {"StackImage.png", 60, 240}, {"RegisterImage.png", 120, 480}, {"StreamImage.png", 20, 80},
+        {"StackCase.png", 70, 405},  {"RegisterCase.png", 130, 140},  {"StreamCase.png", 255, 30},
     };
-    for (const PageRow& page : pages) rows.push_back({std::string("Tutorial/") + page.file, 300, 450});
+    for (const PageRow& page : pages)
+        rows.push_back({std::string("Tutorial/") + page.file, 300, 450});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         const Picture picture = load(data() / row.file);
@@ -146,10 +152,12 @@ TEST_P(Artwork, EveryTileValueHasAnOpaqueFaceOfItsOwnColour) {
             for (int y = top; y < top + column.cellHeight; ++y) {
                 for (int x = 0; x < column.cellWidth; ++x) opaque += picture.at(x, y).a == 255;
             }
-            EXPECT_GT(opaque, column.cellWidth * column.cellHeight * 8 / 10) << "value " << (1 << cell);
+            EXPECT_GT(opaque, column.cellWidth * column.cellHeight * 8 / 10)
+                << "value " << (1 << cell);
             // The face beside the number, clear of the rim and the digits.
             std::array<double, 3> face{};
-            for (int y = top + column.cellHeight / 2 - 2; y <= top + column.cellHeight / 2 + 2; ++y) {
+            for (int y = top + column.cellHeight / 2 - 2; y <= top + column.cellHeight / 2 + 2;
+                 ++y) {
                 for (int x = 3; x <= 4; ++x) {
                     const SDL_Colour& p = picture.at(x, y);
                     face[0] += p.r / 10.0, face[1] += p.g / 10.0, face[2] += p.b / 10.0;
@@ -159,9 +167,11 @@ TEST_P(Artwork, EveryTileValueHasAnOpaqueFaceOfItsOwnColour) {
         }
         for (int a = 0; a < column.cells; ++a) {
             for (int b = a + 1; b < column.cells; ++b) {
-                const double distance = std::hypot(faces[a][0] - faces[b][0], faces[a][1] - faces[b][1],
-                                                   faces[a][2] - faces[b][2]);
-                EXPECT_GT(distance, 30.0) << "values " << (1 << a) << " and " << (1 << b) << " look alike";
+                const double distance =
+                    std::hypot(faces[a][0] - faces[b][0], faces[a][1] - faces[b][1],
+                               faces[a][2] - faces[b][2]);
+                EXPECT_GT(distance, 30.0)
+                    << "values " << (1 << a) << " and " << (1 << b) << " look alike";
             }
         }
     }

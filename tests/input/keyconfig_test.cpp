@@ -14,8 +14,8 @@
 
 #include "app/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
-#include "temp_folder.hpp"
 #include "tests/fixtures/example_keymap.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         KeyConfig::resetModuleState();
-        keyconfig::resetKeyTable();
+        KeyTable::resetModuleState();
     }
 
     std::int32_t load(std::string_view text) {
@@ -46,9 +46,8 @@ protected:
         }
     }
 
-    TempFolder folder;
+    testsupport::TempFolder folder;
 };
-
 
 std::string replaceLine4(std::string text, const std::string& line) {
     std::size_t start = text.find("KEY_NUMPAD4");
@@ -63,11 +62,27 @@ struct LoadRow {
 };
 
 const LoadRow loadRows[] = {
-    {"the example file", exampleKeymapFile, 14,
-     {{71, "7"}, {75, "4"}, {79, "1"}, {73, "9"}, {77, "6"}, {81, "3"}, {76, "5"}, {80, "2"},
-      {35, "H"}, {49, "N"}, {19, "R"}, {20, "T"}, {16, "Q"}, {57, "25"}}},
+    {"the example file",
+     exampleKeymapFile,
+     14,
+     {{71, "7"},
+      {75, "4"},
+      {79, "1"},
+      {73, "9"},
+      {77, "6"},
+      {81, "3"},
+      {76, "5"},
+      {80, "2"},
+      {35, "H"},
+      {49, "N"},
+      {19, "R"},
+      {20, "T"},
+      {16, "Q"},
+      {57, "25"}}},
     {"the example with no = on line 4 keeps line 3's binding",
-     replaceLine4(exampleKeymapFile, "KEY_NUMPAD4 4"), -4, {{71, "7"}}},
+     replaceLine4(exampleKeymapFile, "KEY_NUMPAD4 4"),
+     -4,
+     {{71, "7"}}},
 
     // Nothing to bind
     {"empty file", "", 0, {}},
@@ -92,17 +107,23 @@ const LoadRow loadRows[] = {
 
     // The command text
     {"nothing after = is a binding that does nothing", "KEY_A=\n", 1, {{30, ""}}},
-    {"everything after the first = is command text", "KEY_A = 7 = // ; x", 1,
-     {{30, "7=//;x"}}},
+    {"everything after the first = is command text", "KEY_A = 7 = // ; x", 1, {{30, "7=//;x"}}},
     {"bytes that are no commands are kept", "KEY_A=qr8z", 1, {{30, "qr8z"}}},
-    {"a NUL byte is part of the command", std::string("KEY_A=1\0" "2\n", 10), 1,
-     {{30, std::string("1\0" "2", 3)}}},
+    {"a NUL byte is part of the command",
+     std::string("KEY_A=1\0"
+                 "2\n",
+                 10),
+     1,
+     {{30, std::string("1\0"
+                       "2",
+                       3)}}},
     {"every UTF-8 length at its limits is kept unchanged",
      "KEY_A=\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
      "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
      1,
-     {{30, "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
-           "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"}}},
+     {{30,
+       "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+       "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"}}},
     {"text in a comment may be any UTF-8", "// caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9D\x84\x9E\n", 0, {}},
 
     // Key names
@@ -141,7 +162,7 @@ TEST_F(KeyConfigTest, LoadsBindingsLineByLine) {
 // order to the commands "0", "1", ...
 std::string bindingLines(int count, Bindings& bindings) {
     std::string text;
-    auto keys = keyNameList();
+    const auto& keys = keyNameList;
     for (int i = 0; i < count; ++i) {
         const KeyName& key = keys[i % keys.size()];
         text += std::string(key.name) + "=" + std::to_string(i) + "\n";
@@ -212,16 +233,15 @@ TEST_F(KeyConfigTest, RefusesLinesThatAreNotUtf8) {
 }
 
 TEST_F(KeyConfigTest, AMissingFileNamesThePathAndTheCause) {
-    auto before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    testsupport::WorkingFolder inFolder(folder.path());
     try {
         KeyConfig::load("config/keymap.txt");
         ADD_FAILURE() << "loaded a missing file";
     } catch (const KeyMapFileError& error) {
-        EXPECT_STREQ(error.what(),
-                     "Cannot open file `config/keymap.txt' in mode `rb' (No such file or directory)");
+        EXPECT_STREQ(
+            error.what(),
+            "Cannot open file `config/keymap.txt' in mode `rb' (No such file or directory)");
     }
-    std::filesystem::current_path(before);
 }
 
 // A folder opens on some systems but cannot be read; it must not pass for an

@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "fake_keyboard.hpp"
+#include "tests/support/fake_keyboard.hpp"
 
 namespace {
+
+using testsupport::FakeKeyboard;
 
 // One key over a run of frames: '#' held during that frame's snapshot, '.' up;
 // in `pushed`, '+' where isPushed must be true after that frame's update.

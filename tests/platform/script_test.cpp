@@ -56,7 +56,8 @@ TEST(ScriptParse, ReadsEveryKindOfLine) {
         {"  shot a.png   # the end\n", "1:shot a.png;"},
         // the start failure is a setting of the whole run, wherever it stands
         {"-\ninit-fails\n-\n", "init-fails;1:keys;3:keys;"},
-        {"-\nKEY_N\ninput 5\nshot a.png\nclose\n", "1:keys;2:keys 49;3:input 5;4:shot a.png;5:close;"},
+        {"-\nKEY_N\ninput 5\nshot a.png\nclose\n",
+         "1:keys;2:keys 49;3:input 5;4:shot a.png;5:close;"},
     };
     for (const AcceptedRow& row : rows) {
         SCOPED_TRACE(row.script);
@@ -105,9 +106,9 @@ TEST(ScriptParse, NamesKeysByTheKeyTable) {
     const struct {
         int code;
         const char* name;
-    } rows[] = {{1, "KEY_ESCAPE"}, {30, "KEY_A"}, {156, "KEY_NUMPADENTER"}, {207, "KEY_END"},
-                {0, ""},           {13, ""},      {222, ""},                {-1, ""},
-                {256, ""}};
+    } rows[] = {{1, "KEY_ESCAPE"}, {30, "KEY_A"}, {156, "KEY_NUMPADENTER"},
+                {207, "KEY_END"},  {0, ""},       {13, ""},
+                {222, ""},         {-1, ""},      {256, ""}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(platform::keyNameOf(row.code), row.name);

@@ -25,7 +25,8 @@ using platform::ScriptError;
 struct TracedBackend {
     explicit TracedBackend(std::string_view script, bool timedemo = true)
         : backend(platform::parseScript(script),
-                  ScriptedBackend::Options{timedemo, [this](const std::string& line) { trace.push_back(line); }}) {}
+                  ScriptedBackend::Options{
+                      timedemo, [this](const std::string& line) { trace.push_back(line); }}) {}
 
     // Starts the library in the game's window size, then forgets that part of the trace.
     void start() {
@@ -59,9 +60,11 @@ struct TraceRow {
 
 TEST(ScriptedBackend, TracesEveryCallInItsOwnForm) {
     const TraceRow rows[] = {
-        {"graph mode", [](ScriptedBackend& b) { b.setGraphMode(300, 450, 16, 60); }, "SetGraphMode 300 450 16 60"},
+        {"graph mode", [](ScriptedBackend& b) { b.setGraphMode(300, 450, 16, 60); },
+         "SetGraphMode 300 450 16 60"},
         {"window mode", [](ScriptedBackend& b) { b.changeWindowMode(1); }, "ChangeWindowMode 1"},
-        {"title", [](ScriptedBackend& b) { b.setWindowText("tavrel"); }, "SetWindowText \"tavrel\""},
+        {"title", [](ScriptedBackend& b) { b.setWindowText("tavrel"); },
+         "SetWindowText \"tavrel\""},
         {"end", [](ScriptedBackend& b) { b.end(); }, "DxLib_End"},
         {"wait", [](ScriptedBackend& b) { b.waitTimer(50); }, "WaitTimer 50"},
         {"whole clear", [](ScriptedBackend& b) { b.clearDrawScreen(nullptr); }, "ClearDrawScreen"},
@@ -76,10 +79,12 @@ TEST(ScriptedBackend, TracesEveryCallInItsOwnForm) {
         {"quotes and backslashes escaped",
          [](ScriptedBackend& b) { b.drawString(0, 0, "a \"b\" \\c", 0xBBBBBB, 0); },
          "DrawString 0 0 \"a \\\"b\\\" \\\\c\" 0xBBBBBB 0x000000"},
-        {"colours in six upper-case digits", [](ScriptedBackend& b) { b.drawString(1, 2, "", 0xab, 0x80ff80); },
+        {"colours in six upper-case digits",
+         [](ScriptedBackend& b) { b.drawString(1, 2, "", 0xab, 0x80ff80); },
          "DrawString 1 2 \"\" 0x0000AB 0x80FF80"},
         {"no picture", [](ScriptedBackend& b) { b.drawGraph(25, 5, 0, 1); }, "DrawGraph 25 5 0 1"},
-        {"failed picture", [](ScriptedBackend& b) { b.drawGraph(5, 40, -1, 1); }, "DrawGraph 5 40 -1 1"},
+        {"failed picture", [](ScriptedBackend& b) { b.drawGraph(5, 40, -1, 1); },
+         "DrawGraph 5 40 -1 1"},
         {"unknown picture", [](ScriptedBackend& b) { b.deleteGraph(77, 0); }, "DeleteGraph 77 0"},
         {"missing picture", [](ScriptedBackend& b) { b.loadGraph("no/such.png", 0); },
          "LoadGraph no/such.png 0 -> -1"},
@@ -156,16 +161,21 @@ TEST(ScriptedBackend, RefusesDividedPicturesItCannotCut) {
     const struct {
         const char* file;
         int result;
-    } rows[] = {{"data/Missing.png", -1}, {"data/Text.png", -1}, {"data/Short.png", -1},
-                {"data/Narrow.png", -1},  {"data/Exact.png", 0}};
+    } rows[] = {{"data/Missing.png", -1},
+                {"data/Text.png", -1},
+                {"data/Short.png", -1},
+                {"data/Narrow.png", -1},
+                {"data/Exact.png", 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
         TracedBackend traced("");
         traced.start();
         const std::string path = (folder.path() / row.file).string();
         std::array<int, 12> handles{};
-        EXPECT_EQ(traced.backend.loadDivGraph(path.c_str(), 12, 1, 12, 60, 20, handles.data(), 0), row.result);
-        EXPECT_EQ(traced.trace.back(), "LoadDivGraph " + path + " 12 1 12 60 20 0 -> " + std::to_string(row.result));
+        EXPECT_EQ(traced.backend.loadDivGraph(path.c_str(), 12, 1, 12, 60, 20, handles.data(), 0),
+                  row.result);
+        EXPECT_EQ(traced.trace.back(),
+                  "LoadDivGraph " + path + " 12 1 12 60 20 0 -> " + std::to_string(row.result));
     }
 }
 
@@ -220,8 +230,7 @@ TEST(ScriptedBackend, RefusesAnAnswerOfTheWrongKind) {
         testsupport::GameFolder folder;
         TracedBackend traced(row.script);
         traced.start();
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
+        testsupport::WorkingFolder inFolder(folder.path());
         char keys[256];
         if (row.snapshotAsked) traced.backend.getHitKeyStateAll(keys);
         try {
@@ -234,7 +243,6 @@ TEST(ScriptedBackend, RefusesAnAnswerOfTheWrongKind) {
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.line(), row.line);
         }
-        std::filesystem::current_path(here);
     }
 }
 

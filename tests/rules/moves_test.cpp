@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/entry.hpp"
-#include "headless_game.hpp"
 #include "reference_rules.hpp"
+#include "tests/support/headless_game.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ using rulestest::ReferenceRolls;
 
 class Rules : public ::testing::Test {
 protected:
-    std::unique_ptr<Tavrel> game = rulestest::makeHeadlessGame();
+    std::unique_ptr<Tavrel> game = testsupport::makeHeadlessGame();
 
     void start(std::uint32_t seed) {
         rnd::setSeed(seed);
@@ -43,8 +43,7 @@ TEST_F(Rules, NewTileSplitsTheRollRange) {
         std::uint32_t roll;
         Tile tile;
     };
-    const Row rows[] = {{0, 8},   {63, 8},  {64, 4},  {191, 4},
-                        {192, 2}, {447, 2}, {448, 1}, {999, 1}};
+    const Row rows[] = {{0, 8}, {63, 8}, {64, 4}, {191, 4}, {192, 2}, {447, 2}, {448, 1}, {999, 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE("roll " + std::to_string(row.roll));
         std::uint32_t seed = 0;
@@ -94,7 +93,9 @@ const MoveRow moveRows[] = {
     // push: '7', '4', '1' move registers 0, 1, 2 onto the stack
     {"push register 0", {{1}, {4, 0, 0}}, '7', Board{{1, 4}, {0, 0, 0}, 8}},
     {"push register 1", {{}, {0, 2, 0}}, '4', Board{{2}, {0, 0, 0}, 8}},
-    {"push register 2 onto 15 tiles", {std::vector<Tile>(15, 1), {0, 0, 2}}, '1',
+    {"push register 2 onto 15 tiles",
+     {std::vector<Tile>(15, 1), {0, 0, 2}},
+     '1',
      Board{fullThenTwo, {0, 0, 0}, 8}},
     {"push onto 16 tiles", {full, {4, 0, 0}}, '7', std::nullopt},
     {"push an empty register", {{1}, {0, 4, 4}}, '7', std::nullopt},
@@ -107,7 +108,9 @@ const MoveRow moveRows[] = {
     // pop: '9', '6', '3' move the stack's top into registers 0, 1, 2
     {"pop into register 0", {{1, 2}}, '9', Board{{1}, {2, 0, 0}, 8}},
     {"pop into register 1", {{1, 2}, {4, 0, 8}}, '6', Board{{1}, {4, 2, 8}, 8}},
-    {"pop into register 2 from 16 tiles", {fullThenTwo}, '3',
+    {"pop into register 2 from 16 tiles",
+     {fullThenTwo},
+     '3',
      Board{std::vector<Tile>(15, 1), {0, 0, 2}, 8}},
     {"pop the last tile", {{2048}, {}, 1}, '9', Board{{}, {2048, 0, 0}, 0}},
     {"pop from an empty stack", {{}, {0, 0, 0}}, '9', std::nullopt},
@@ -118,7 +121,9 @@ const MoveRow moveRows[] = {
     {"feed an empty stack", {{}}, '2', Board{{8}, {0, 0, 0}, 15, false, 1}},
     {"feed from head 3", {{4}, {}, 0, false, 3}, '2', Board{{4, 1}, {0, 0, 0}, 5, false, 4}},
     {"feed from head 9 wraps to 0", {{}, {}, 10, false, 9}, '2', Board{{1}, {0, 0, 0}, 15}},
-    {"feed the 16th tile", {std::vector<Tile>(15, 1), {}, 10, false, 2}, '2',
+    {"feed the 16th tile",
+     {std::vector<Tile>(15, 1), {}, 10, false, 2},
+     '2',
      Board{fullThenTwo, {0, 0, 0}, 15, false, 3}},
     {"feed onto 16 tiles", {full}, '2', std::nullopt},
     {"feed while register 0 holds a tile", {{}, {1, 0, 0}}, '2', std::nullopt},
@@ -129,19 +134,26 @@ const MoveRow moveRows[] = {
     {"merge 4 4 4 takes pair 0 and 1", {{}, {4, 4, 4}}, '5', Board{{}, {8, 0, 4}, 14, false, 1}},
     {"merge 2 4 4 takes pair 1 and 2", {{}, {2, 4, 4}}, '5', Board{{}, {2, 8, 0}, 14, false, 1}},
     {"merge 2 0 2 takes pair 0 and 2", {{}, {2, 0, 2}}, '5', Board{{}, {4, 0, 0}, 10, false, 1}},
-    {"merge 0 16 16 lands in register 1", {{}, {0, 16, 16}}, '5',
+    {"merge 0 16 16 lands in register 1",
+     {{}, {0, 16, 16}},
+     '5',
      Board{{}, {0, 32, 0}, 26, false, 1}},
-    {"merge 1 1 0 forms 2, scores nothing, still burns a tile", {{1}, {1, 1, 0}, 10, false, 6},
-     '5', Board{{1}, {2, 0, 0}, 10, false, 7}},
-    {"merge at head 9 wraps to 0", {{}, {0, 64, 64}, 0, false, 9}, '5',
-     Board{{}, {0, 128, 0}, 64}},
+    {"merge 1 1 0 forms 2, scores nothing, still burns a tile",
+     {{1}, {1, 1, 0}, 10, false, 6},
+     '5',
+     Board{{1}, {2, 0, 0}, 10, false, 7}},
+    {"merge at head 9 wraps to 0", {{}, {0, 64, 64}, 0, false, 9}, '5', Board{{}, {0, 128, 0}, 64}},
     {"merge with no registers", {{}, {0, 0, 0}}, '5', std::nullopt},
     {"merge 0 0 2: empty registers never pair", {{}, {0, 0, 2}}, '5', std::nullopt},
     {"merge 1 2 4", {{}, {1, 2, 4}}, '5', std::nullopt},
     {"merge when cleared", {{}, {4, 4, 0}, 10, true}, '5', std::nullopt},
-    {"merge 1024 1024 8 clears", {{}, {1024, 1024, 8}, 7}, '5',
+    {"merge 1024 1024 8 clears",
+     {{}, {1024, 1024, 8}, 7},
+     '5',
      Board{{}, {2048, 0, 8}, (7 + 1024) * 2, true, 1}},
-    {"merge 8 1024 1024 clears in register 1", {{}, {8, 1024, 1024}, 0}, '5',
+    {"merge 8 1024 1024 clears in register 1",
+     {{}, {8, 1024, 1024}, 0},
+     '5',
      Board{{}, {8, 2048, 0}, 2048, true, 1}},
 
     // commands that are no moves
@@ -188,8 +200,8 @@ TEST_F(Rules, MovesByTheCommandTable) {
 
 TEST_F(Rules, StackStorageGrowsByTenAndNeverShrinks) {
     start(1);
-    const std::size_t storageAfterFeed[] = {10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-                                            20, 20, 20, 20, 20, 20};
+    const std::size_t storageAfterFeed[] = {10, 10, 10, 10, 10, 10, 10, 10,
+                                            10, 10, 20, 20, 20, 20, 20, 20};
     for (std::size_t storage : storageAfterFeed) {
         const int count = game->stackCount;
         game->feed();
@@ -211,9 +223,10 @@ TEST_F(Rules, StackStorageGrowsByTenAndNeverShrinks) {
     EXPECT_EQ(stackTiles(*game), std::vector<Tile>{next});
 }
 
-// The board of the worked example: the stream starts 1, 1, 2; r1, r2, r3 are
-// the eleventh to thirteenth rolls of the seed, written -1, -2, -3.
-TEST_F(Rules, WorkedExample) {
+// Two feeds, a pop, a refused feed, a second pop, a merge and a push back,
+// board by board, from a stream that starts 1, 1, 2; r1, r2, r3 are the
+// eleventh to thirteenth rolls of the seed, written -1, -2, -3.
+TEST_F(Rules, FeedsPopsAMergeAndAPushBackBoardByBoard) {
     const std::uint32_t seed = rulestest::seedStartingWith({1, 1, 2});
     start(seed);
     ReferenceRolls rolls(seed);
@@ -229,12 +242,9 @@ TEST_F(Rules, WorkedExample) {
         std::int64_t score;
     };
     const Step steps[] = {
-        {'2', {1}, {0, 0, 0}, {-1, 1, 2}, 1, 5},
-        {'2', {1, 1}, {0, 0, 0}, {-1, -2, 2}, 2, 10},
-        {'9', {1}, {1, 0, 0}, {-1, -2, 2}, 2, 8},
-        {'2', {1}, {1, 0, 0}, {-1, -2, 2}, 2, 8},
-        {'6', {}, {1, 1, 0}, {-1, -2, 2}, 2, 6},
-        {'5', {}, {2, 0, 0}, {-1, -2, -3}, 3, 6},
+        {'2', {1}, {0, 0, 0}, {-1, 1, 2}, 1, 5},   {'2', {1, 1}, {0, 0, 0}, {-1, -2, 2}, 2, 10},
+        {'9', {1}, {1, 0, 0}, {-1, -2, 2}, 2, 8},  {'2', {1}, {1, 0, 0}, {-1, -2, 2}, 2, 8},
+        {'6', {}, {1, 1, 0}, {-1, -2, 2}, 2, 6},   {'5', {}, {2, 0, 0}, {-1, -2, -3}, 3, 6},
         {'7', {2}, {0, 0, 0}, {-1, -2, -3}, 3, 4},
     };
     EXPECT_EQ((std::array{game->stream[0], game->stream[1], game->stream[2]}),
@@ -246,7 +256,8 @@ TEST_F(Rules, WorkedExample) {
         EXPECT_EQ(show(stackTiles(*game)), show(step.stack));
         EXPECT_EQ(game->registers, step.registers);
         for (int place = 0; place < 3; ++place) {
-            const Tile expected = step.stream[place] < 0 ? r[-step.stream[place]] : step.stream[place];
+            const Tile expected =
+                step.stream[place] < 0 ? r[-step.stream[place]] : step.stream[place];
             EXPECT_EQ(game->stream[place], expected) << "stream place " << place;
         }
         EXPECT_EQ(game->streamHead, step.head);

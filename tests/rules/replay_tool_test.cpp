@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "reference_rules.hpp"
-#include "tests/input/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
+
+using testsupport::TempFolder;
 
 struct ToolRun {
     int status;
@@ -37,7 +39,7 @@ std::string slurp(const std::filesystem::path& path) {
 
 // Runs the tool in the folder with these arguments and standard input.
 ToolRun runReplay(const TempFolder& folder, const std::vector<std::string>& arguments,
-              const std::string& input = "") {
+                  const std::string& input = "") {
     folder.write("stdin", input);
     std::string command = "cd " + quoted(folder.path().string()) + " && " + TAVREL_REPLAY_PATH;
     for (const std::string& argument : arguments) command += " " + quoted(argument);

@@ -3,19 +3,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
-#include "input/keyconfig/keyconfig.hpp"
-#include "input/keyconfig/keytable.hpp"
-#include "input/keyobs/keyobs.hpp"
-#include "rnd/rnd.hpp"
+#include "tests/support/module_state.hpp"
 #include "tools/demo/demo_runner.hpp"
 
 namespace testsupport {
@@ -33,16 +27,18 @@ struct PictureFixture {
 
 // Sizes the game cuts: one column of cells per area, cases with a 5 pixel margin.
 constexpr PictureFixture boardPictures[] = {
-    {"data/StackImage.png", 60, 240, 20},    {"data/StackCase.png", 70, 405, 0},
+    {"data/StackImage.png", 60, 240, 20},     {"data/StackCase.png", 70, 405, 0},
     {"data/RegisterImage.png", 120, 480, 40}, {"data/RegisterCase.png", 130, 140, 0},
     {"data/StreamImage.png", 20, 80, 20},     {"data/StreamCase.png", 255, 30, 0},
 };
 
 constexpr const char* tutorialPages[] = {
-    "data/Tutorial/Tutor_Reg1.png",   "data/Tutorial/Tutor_Reg2.png",  "data/Tutorial/Tutor_Stk1.png",
-    "data/Tutorial/Tutor_Stk2.png",   "data/Tutorial/Tutor_Strm1.png", "data/Tutorial/Tutor_Strm2.png",
-    "data/Tutorial/Tutor_Strm3.png",  "data/Tutorial/Tutor_Score1.png", "data/Tutorial/Tutor_Score2.png",
-    "data/Tutorial/Tutor_Seed1.png",  "data/Tutorial/Tutor_Seed2.png",
+    "data/Tutorial/Tutor_Reg1.png",   "data/Tutorial/Tutor_Reg2.png",
+    "data/Tutorial/Tutor_Stk1.png",   "data/Tutorial/Tutor_Stk2.png",
+    "data/Tutorial/Tutor_Strm1.png",  "data/Tutorial/Tutor_Strm2.png",
+    "data/Tutorial/Tutor_Strm3.png",  "data/Tutorial/Tutor_Score1.png",
+    "data/Tutorial/Tutor_Score2.png", "data/Tutorial/Tutor_Seed1.png",
+    "data/Tutorial/Tutor_Seed2.png",
 };
 
 const fs::path repositoryRoot = TAVREL_SOURCE_DIR;
@@ -54,51 +50,22 @@ struct SurfaceDeleter {
 // Each picture gets its own run of colours, so two pictures never look alike.
 Uint32 bandColour(const SDL_PixelFormat* format, std::size_t seed, int band) {
     const unsigned k = static_cast<unsigned>(seed * 7 + static_cast<unsigned>(band));
-    return SDL_MapRGBA(format, static_cast<Uint8>(40 + k * 53 % 200), static_cast<Uint8>(40 + k * 97 % 200),
+    return SDL_MapRGBA(format, static_cast<Uint8>(40 + k * 53 % 200),
+                       static_cast<Uint8>(40 + k * 97 % 200),
                        static_cast<Uint8>(40 + k * 151 % 200), 0xFF);
-}
-
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
-    ~WorkingDirectory() {
-        std::error_code ignored;
-        fs::current_path(previous_, ignored);
-    }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    fs::path previous_;
-};
-
-// A real program starts with this thread's module state as it is here.
-void freshModuleState() {
-    rnd::resetModuleState();
-    Keyobs::resetModuleState();
-    KeyConfig::resetModuleState();
-    keyconfig::resetKeyTable();
 }
 
 }  // namespace
 
 GameFolder::GameFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavrel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary game folder");
-    path_ = pattern;
-    fs::create_directories(path_ / "data" / "Tutorial");
-    fs::create_directories(path_ / "config");
-}
-
-GameFolder::~GameFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::create_directories(path() / "data" / "Tutorial");
+    fs::create_directories(path() / "config");
 }
 
 void GameFolder::copyRepositoryFiles() const {
     const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-    fs::copy(repositoryRoot / "data", path_ / "data", options);
-    fs::copy(repositoryRoot / "config", path_ / "config", options);
+    fs::copy(repositoryRoot / "data", path() / "data", options);
+    fs::copy(repositoryRoot / "config", path() / "config", options);
 }
 
 void GameFolder::writeFixturePictures() const {
@@ -108,7 +75,8 @@ void GameFolder::writeFixturePictures() const {
     for (const char* page : tutorialPages) writePicture(page, 300, 450);
 }
 
-void GameFolder::writePicture(const std::string& relativePath, int width, int height, int cellHeight) const {
+void GameFolder::writePicture(const std::string& relativePath, int width, int height,
+                              int cellHeight) const {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
@@ -118,7 +86,7 @@ void GameFolder::writePicture(const std::string& relativePath, int width, int he
         SDL_Rect area{0, top, width, band};
         SDL_FillRect(surface.get(), &area, bandColour(surface->format, seed, index));
     }
-    const fs::path target = path_ / relativePath;
+    const fs::path target = path() / relativePath;
     fs::create_directories(target.parent_path());
     if (IMG_SavePNG(surface.get(), target.string().c_str()) != 0) {
         throw std::runtime_error("cannot write " + target.string() + ": " + IMG_GetError());
@@ -128,16 +96,16 @@ void GameFolder::writePicture(const std::string& relativePath, int width, int he
 void GameFolder::writeKeymap(std::string_view text) const { writeFile("config/keymap.txt", text); }
 
 void GameFolder::writeFile(const std::string& relativePath, std::string_view bytes) const {
-    const fs::path target = path_ / relativePath;
-    fs::create_directories(target.parent_path());
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) throw std::runtime_error("cannot write " + target.string());
+    folder_.write(relativePath, bytes);
 }
 
-void GameFolder::removeFile(const std::string& relativePath) const { fs::remove(path_ / relativePath); }
+void GameFolder::removeFile(const std::string& relativePath) const {
+    fs::remove(path() / relativePath);
+}
 
-bool GameFolder::exists(const std::string& relativePath) const { return fs::exists(path_ / relativePath); }
+bool GameFolder::exists(const std::string& relativePath) const {
+    return fs::exists(path() / relativePath);
+}
 
 bool repositoryHasGameFiles() {
     if (!fs::is_regular_file(repositoryRoot / "config" / "keymap.txt")) return false;
@@ -150,7 +118,8 @@ bool repositoryHasGameFiles() {
     return true;
 }
 
-DemoResult runDemoScript(const GameFolder& folder, std::string_view script, const DemoRunOptions& options) {
+DemoResult runDemoScript(const GameFolder& folder, std::string_view script,
+                         const DemoRunOptions& options) {
     folder.writeFile("script.txt", script);
     DemoResult result;
     demo::DemoOptions demoOptions;
@@ -162,8 +131,8 @@ DemoResult runDemoScript(const GameFolder& folder, std::string_view script, cons
     std::ostringstream out;
     std::ostringstream err;
     {
-        WorkingDirectory inFolder(folder.path());
-        freshModuleState();
+        WorkingFolder inFolder(folder.path());
+        resetModuleState();
         result.status = demo::runDemo(demoOptions, out, err);
     }
     result.out = out.str();

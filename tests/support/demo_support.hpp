@@ -17,18 +17,16 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.hpp"
+
 namespace testsupport {
 
-// A fresh folder under the system's temporary directory, holding empty data/,
-// data/Tutorial/ and config/ folders; removed with its contents on destruction.
+// A temporary folder holding empty data/, data/Tutorial/ and config/ folders.
 class GameFolder {
 public:
     GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
     // Copies the repository's data/ and config/ as they stand in the source tree.
     void copyRepositoryFiles() const;
@@ -38,14 +36,15 @@ public:
     void writeFixturePictures() const;
     // A PNG of the given size; bands cellHeight pixels high (the whole picture
     // when 0) each get a colour of their own.
-    void writePicture(const std::string& relativePath, int width, int height, int cellHeight = 0) const;
+    void writePicture(const std::string& relativePath, int width, int height,
+                      int cellHeight = 0) const;
     void writeKeymap(std::string_view text) const;
     void writeFile(const std::string& relativePath, std::string_view bytes) const;
     void removeFile(const std::string& relativePath) const;
     bool exists(const std::string& relativePath) const;
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_;
 };
 
 // True once the repository holds every picture and the key map the game loads.
@@ -67,7 +66,8 @@ struct DemoRunOptions {
 // Writes the script to script.txt in the folder and runs tavrel-demo's runner
 // on it there, as `tavrel-demo script.txt` would; the working directory is
 // put back afterwards.
-DemoResult runDemoScript(const GameFolder& folder, std::string_view script, const DemoRunOptions& options = {});
+DemoResult runDemoScript(const GameFolder& folder, std::string_view script,
+                         const DemoRunOptions& options = {});
 
 // The trace cut into frames: each begins at a ClearDrawScreen and runs up to
 // the next one. Lines before the first ClearDrawScreen (the start) are left out.

@@ -28,33 +28,53 @@ TEST_F(DrawingTest, EachAreaDrawsItsCaseThenItsTilesInPlace) {
     };
     const Row rows[] = {
         {"an empty stack draws its case alone",
-         [](Tavrel& g) { g.stack = {4, 4}; g.stackCount = 0; },
-         &Tavrel::drawStack, {graph(5, 40, stackCase)}},
+         [](Tavrel& g) {
+             g.stack = {4, 4};
+             g.stackCount = 0;
+         },
+         &Tavrel::drawStack,
+         {graph(5, 40, stackCase)}},
         {"left-overs above the stack's top are not drawn",
-         [](Tavrel& g) { g.stack = {2048, 1, 8, 8, 8}; g.stackCount = 2; },
+         [](Tavrel& g) {
+             g.stack = {2048, 1, 8, 8, 8};
+             g.stackCount = 2;
+         },
          &Tavrel::drawStack,
          {graph(5, 40, stackCase), graph(10, 420, stackTile(2048)), graph(10, 395, stackTile(1))}},
         {"empty registers leave the case showing",
-         [](Tavrel& g) { g.registers = {0, 0, 0}; },
-         &Tavrel::drawRegisters, {graph(155, 285, registerCase)}},
+         [](Tavrel& g) {
+             g.registers = {0, 0, 0};
+         },
+         &Tavrel::drawRegisters,
+         {graph(155, 285, registerCase)}},
         {"registers are drawn top to bottom, skipping the empty one",
-         [](Tavrel& g) { g.registers = {16, 0, 2048}; },
+         [](Tavrel& g) {
+             g.registers = {16, 0, 2048};
+         },
          &Tavrel::drawRegisters,
          {graph(155, 285, registerCase), graph(160, 290, registerTile(16)),
           graph(160, 380, registerTile(2048))}},
         {"stream from head 0",
-         [](Tavrel& g) { g.stream = {1, 2, 4, 8, 1, 1, 2, 2, 4, 8}; g.streamHead = 0; },
+         [](Tavrel& g) {
+             g.stream = {1, 2, 4, 8, 1, 1, 2, 2, 4, 8};
+             g.streamHead = 0;
+         },
          &Tavrel::drawStream,
          {graph(25, 5, streamCase), graph(30, 10, streamTile(1)), graph(55, 10, streamTile(2)),
-          graph(80, 10, streamTile(4)), graph(105, 10, streamTile(8)), graph(130, 10, streamTile(1)),
-          graph(155, 10, streamTile(1)), graph(180, 10, streamTile(2)), graph(205, 10, streamTile(2)),
+          graph(80, 10, streamTile(4)), graph(105, 10, streamTile(8)),
+          graph(130, 10, streamTile(1)), graph(155, 10, streamTile(1)),
+          graph(180, 10, streamTile(2)), graph(205, 10, streamTile(2)),
           graph(230, 10, streamTile(4)), graph(255, 10, streamTile(8))}},
         {"stream from head 9 starts with its last place",
-         [](Tavrel& g) { g.stream = {1, 2, 4, 8, 1, 1, 2, 2, 4, 8}; g.streamHead = 9; },
+         [](Tavrel& g) {
+             g.stream = {1, 2, 4, 8, 1, 1, 2, 2, 4, 8};
+             g.streamHead = 9;
+         },
          &Tavrel::drawStream,
          {graph(25, 5, streamCase), graph(30, 10, streamTile(8)), graph(55, 10, streamTile(1)),
-          graph(80, 10, streamTile(2)), graph(105, 10, streamTile(4)), graph(130, 10, streamTile(8)),
-          graph(155, 10, streamTile(1)), graph(180, 10, streamTile(1)), graph(205, 10, streamTile(2)),
+          graph(80, 10, streamTile(2)), graph(105, 10, streamTile(4)),
+          graph(130, 10, streamTile(8)), graph(155, 10, streamTile(1)),
+          graph(180, 10, streamTile(1)), graph(205, 10, streamTile(2)),
           graph(230, 10, streamTile(2)), graph(255, 10, streamTile(4))}},
     };
     for (const Row& row : rows) {

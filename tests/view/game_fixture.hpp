@@ -4,28 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/tavrel.hpp"
-#include "input/keyconfig/keyconfig.hpp"
-#include "input/keyconfig/keytable.hpp"
-#include "input/keyobs/keyobs.hpp"
-#include "rnd/rnd.hpp"
+#include "tests/support/module_state.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tests/view/recording_backend.hpp"
 
 namespace viewtest {
 
 inline std::string graph(int x, int y, int handle) {
-    return callText("DrawGraph", {to_string(x), to_string(y), to_string(handle), "1"});
+    return traceLine({"DrawGraph", to_string(x), to_string(y), to_string(handle), "1"});
 }
 
 inline std::string text(int x, int y, const char* line, unsigned colour) {
-    return callText("DrawString", {to_string(x), to_string(y), quoted(line), hexColour(colour), "0"});
+    return traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(line),
+                      traceColour(colour), traceColour(0)});
 }
 
 inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
@@ -36,27 +32,7 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
 
 class GameObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-view-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::filesystem::create_directories(folder / "config");
-        std::ofstream(folder / "config/keymap.txt") << "; no bindings\n";
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-
-        rnd::resetModuleState();
-        Keyobs::resetModuleState();
-        KeyConfig::resetModuleState();
-        keyconfig::resetKeyTable();
-        platform::installBackend(&backend);
-    }
-
-    void TearDown() override {
-        platform::installBackend(nullptr);
-        std::filesystem::current_path(previousFolder);
-        std::filesystem::remove_all(folder);
-    }
+    GameObjectTest() { testsupport::resetModuleState(); }
 
     // A constructed game with the record of its construction dropped.
     std::unique_ptr<Tavrel> makeGame() {
@@ -71,9 +47,11 @@ protected:
         return backend.take();
     }
 
+    testsupport::TempFolder folder;
+    std::string keymap = folder.write("config/keymap.txt", "; no bindings\n");
+    testsupport::WorkingFolder inFolder{folder.path()};
     RecordingBackend backend;
-    std::filesystem::path folder;
-    std::filesystem::path previousFolder;
+    platform::ScopedBackend installed{backend};
 };
 
 }  // namespace viewtest

@@ -24,9 +24,8 @@ struct Area {
 };
 
 const Area areas[] = {
-    {"stack", "data/StackImage.png", "data/StackCase.png", 12, 60, 20,
-     "StackImageの読み込みに失敗", &Tavrel::stackTiles, &Tavrel::stackCase,
-     &Tavrel::loadStackImages},
+    {"stack", "data/StackImage.png", "data/StackCase.png", 12, 60, 20, "StackImageの読み込みに失敗",
+     &Tavrel::stackTiles, &Tavrel::stackCase, &Tavrel::loadStackImages},
     {"registers", "data/RegisterImage.png", "data/RegisterCase.png", 12, 120, 40,
      "RegisterImageの読み込みに失敗", &Tavrel::registerTiles, &Tavrel::registerCase,
      &Tavrel::loadRegisterImages},
@@ -36,12 +35,14 @@ const Area areas[] = {
 };
 
 std::string divCall(const Area& area) {
-    return callText("LoadDivGraph", {quoted(area.picture), to_string(area.cells), "1",
-                                     to_string(area.cells), to_string(area.cellWidth),
-                                     to_string(area.cellHeight), "0"});
+    return traceLine({"LoadDivGraph", tracePath(area.picture), to_string(area.cells), "1",
+                      to_string(area.cells), to_string(area.cellWidth), to_string(area.cellHeight),
+                      "0"});
 }
 
-std::string caseCall(const Area& area) { return callText("LoadGraph", {quoted(area.casePicture), "0"}); }
+std::string caseCall(const Area& area) {
+    return traceLine({"LoadGraph", tracePath(area.casePicture), "0"});
+}
 
 using PicturesTest = GameObjectTest;
 
@@ -52,7 +53,8 @@ TEST_F(PicturesTest, ConstructionCutsEachAreaIntoItsCellsAndReleasesNothing) {
     ASSERT_GE(backend.calls.size(), expected.size());
     std::vector<std::string> loads(backend.calls.begin(), backend.calls.begin() + expected.size());
     EXPECT_EQ(loads, expected);
-    for (const std::string& call : backend.calls) EXPECT_EQ(call.find("DeleteGraph"), std::string::npos) << call;
+    for (const std::string& call : backend.calls)
+        EXPECT_EQ(call.find("DeleteGraph"), std::string::npos) << call;
 
     for (const Area& area : areas) {
         SCOPED_TRACE(area.name);
@@ -75,11 +77,12 @@ TEST_F(PicturesTest, ReloadReleasesEveryHeldPictureBeforeLoadingAnew) {
         SCOPED_TRACE(area.name);
         std::vector<std::string> expected;
         for (const auto& [value, handle] : game.get()->*area.tiles) {
-            if (handle != 0) expected.push_back(callText("DeleteGraph", {to_string(handle), "0"}));
+            if (handle != 0) expected.push_back(traceLine({"DeleteGraph", to_string(handle), "0"}));
         }
         EXPECT_EQ(expected.size(), static_cast<std::size_t>(area.cells));
         expected.push_back(divCall(area));
-        expected.push_back(callText("DeleteGraph", {to_string(game.get()->*area.caseHandle), "0"}));
+        expected.push_back(
+            traceLine({"DeleteGraph", to_string(game.get()->*area.caseHandle), "0"}));
         expected.push_back(caseCall(area));
 
         (game.get()->*area.load)(area.picture, area.casePicture);
@@ -114,7 +117,8 @@ TEST_F(PicturesTest, FailedCasePictureIsKeptAsItsHandleAndDrawn) {
     for (const Area& area : areas) EXPECT_EQ(game.get()->*area.caseHandle, -1) << area.name;
 
     const auto board = boardCalls(*game);
-    for (const char* drawn : {"DrawGraph(5,40,-1,1)", "DrawGraph(155,285,-1,1)", "DrawGraph(25,5,-1,1)"}) {
+    for (const char* drawn :
+         {"DrawGraph 5 40 -1 1", "DrawGraph 155 285 -1 1", "DrawGraph 25 5 -1 1"}) {
         EXPECT_NE(std::find(board.begin(), board.end(), drawn), board.end()) << drawn;
     }
 }
@@ -134,7 +138,8 @@ TEST_F(PicturesTest, FailedTutorialPictureStopsLoadingAtThatPicture) {
             EXPECT_STREQ(error.what(), "チュートリアル画像の読み込みに失敗");
         }
         std::vector<std::string> expected;
-        for (std::size_t i = 0; i <= failing; ++i) expected.push_back(callText("LoadGraph", {quoted(paths[i].c_str()), "0"}));
+        for (std::size_t i = 0; i <= failing; ++i)
+            expected.push_back(traceLine({"LoadGraph", tracePath(paths[i].c_str()), "0"}));
         EXPECT_EQ(backend.take(), expected);
 
         ASSERT_EQ(game->tutorialImages.size(), paths.size());
@@ -157,7 +162,8 @@ TEST_F(PicturesTest, TutorialLoadSkipsPicturesAlreadyLoaded) {
 
     std::vector<std::string> expected;
     for (std::size_t i : {3u, 5u, 6u, 7u, 8u, 9u, 10u}) {
-        expected.push_back(callText("LoadGraph", {quoted(game->tutorialPaths[i].c_str()), "0"}));
+        expected.push_back(
+            traceLine({"LoadGraph", tracePath(game->tutorialPaths[i].c_str()), "0"}));
     }
     EXPECT_EQ(backend.take(), expected);
     EXPECT_EQ(game->tutorialImages[0], loaded[0]);

@@ -20,7 +20,6 @@ namespace {
 using testsupport::DemoResult;
 using testsupport::GameFolder;
 
-
 // A line of play that clears the game of seed 1, found by a search over the
 // moves; a key bound to all of it clears the game in one frame.
 std::string winningLineForSeedOne() {
@@ -46,8 +45,9 @@ DemoResult play(const std::string& script, const std::string& keymap = exampleKe
 // The frames drawn after the first number entry, the last `kept` of them
 // (all when kept is 0), as one list of trace lines.
 std::vector<std::string> framesAfterSeed(const DemoResult& run, std::size_t kept) {
-    auto entry = std::find_if(run.trace.begin(), run.trace.end(),
-                              [](const std::string& line) { return line.starts_with("KeyInputNumber"); });
+    auto entry = std::find_if(run.trace.begin(), run.trace.end(), [](const std::string& line) {
+        return line.starts_with("KeyInputNumber");
+    });
     auto frames = testsupport::framesOf(std::vector<std::string>(entry, run.trace.end()));
     if (kept != 0 && frames.size() > kept) frames.erase(frames.begin(), frames.end() - kept);
     std::vector<std::string> lines;
@@ -63,7 +63,8 @@ std::vector<std::string> readLines(const std::filesystem::path& path) {
 }
 
 void expectGolden(const std::string& name, const std::vector<std::string>& lines) {
-    const std::filesystem::path path = std::filesystem::path(TAVREL_VIEW_GOLDEN_DIR) / (name + ".trace");
+    const std::filesystem::path path =
+        std::filesystem::path(TAVREL_VIEW_GOLDEN_DIR) / (name + ".trace");
     const char* update = std::getenv("TAVREL_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
         std::ofstream file(path, std::ios::trunc);
@@ -71,12 +72,15 @@ void expectGolden(const std::string& name, const std::vector<std::string>& lines
         std::cout << "rewrote " << path << '\n';
         return;
     }
-    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing; run with TAVREL_UPDATE_GOLDEN=1";
+    ASSERT_TRUE(std::filesystem::exists(path))
+        << path << " is missing; run with TAVREL_UPDATE_GOLDEN=1";
     const std::vector<std::string> golden = readLines(path);
     // Report the first line that differs: whole-trace dumps drown it.
-    const auto [ours, theirs] = std::mismatch(lines.begin(), lines.end(), golden.begin(), golden.end());
+    const auto [ours, theirs] =
+        std::mismatch(lines.begin(), lines.end(), golden.begin(), golden.end());
     if (ours != lines.end() || theirs != golden.end()) {
-        ADD_FAILURE() << name << ": line " << (ours - lines.begin()) + 1 << " of the frames differs\n"
+        ADD_FAILURE() << name << ": line " << (ours - lines.begin()) + 1
+                      << " of the frames differs\n"
                       << "  drawn:  " << (ours != lines.end() ? *ours : "(end)") << "\n"
                       << "  golden: " << (theirs != golden.end() ? *theirs : "(end)");
     }
@@ -84,8 +88,8 @@ void expectGolden(const std::string& name, const std::vector<std::string>& lines
 
 struct GoldenGame {
     const char* name;
-    std::string keys;   // after seed 1 was typed
-    std::size_t kept;   // frames compared, counted from the end; 0 for all
+    std::string keys;         // after seed 1 was typed
+    std::size_t kept;         // frames compared, counted from the end; 0 for all
     bool winningKey = false;  // KEY_W plays the winning line of seed 1
 };
 
@@ -130,7 +134,8 @@ const GoldenGame goldenGames[] = {
     // Cancelled with Esc still held: the game does not quit and stays as it
     // was; then seed 777 restarts it fresh.
     {"seed_screen",
-     "KEY_NUMPAD2\n-\nKEY_N\ninput 1000000\nKEY_ESCAPE\nKEY_ESCAPE\n-\nKEY_N\ninput 777\n-\n-\n", 0},
+     "KEY_NUMPAD2\n-\nKEY_N\ninput 1000000\nKEY_ESCAPE\nKEY_ESCAPE\n-\nKEY_N\ninput 777\n-\n-\n",
+     0},
     // Cleared with 2048 in register 0: the congratulations stay while a pop
     // and a feed do nothing, until R brings back the fresh game.
     {"cleared_game", "KEY_W\n-\nKEY_NUMPAD9\n-\nKEY_NUMPAD2\n-\nKEY_R\n-\n", 0, true},
@@ -149,16 +154,20 @@ TEST(PlayPictures, UnloadableStackPictureEndsTheGameAfterShuttingDown) {
         std::function<void(const GameFolder&)> spoil;
     } rows[] = {
         {"missing", [](const GameFolder& f) { f.removeFile("data/StackImage.png"); }},
-        {"not a PNG", [](const GameFolder& f) { f.writeFile("data/StackImage.png", "GIF89a not really"); }},
-        {"too small for its cells", [](const GameFolder& f) { f.writePicture("data/StackImage.png", 60, 220, 20); }},
+        {"not a PNG",
+         [](const GameFolder& f) { f.writeFile("data/StackImage.png", "GIF89a not really"); }},
+        {"too small for its cells",
+         [](const GameFolder& f) { f.writePicture("data/StackImage.png", 60, 220, 20); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const DemoResult run = play("-\nclose\n", exampleKeymapFile, row.spoil);
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("PictureLoadError: StackImageの読み込みに失敗"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("PictureLoadError: StackImageの読み込みに失敗"), std::string::npos)
+            << run.err;
         ASSERT_GE(run.trace.size(), 2u);
-        EXPECT_EQ(run.trace[run.trace.size() - 2], "LoadDivGraph data/StackImage.png 12 1 12 60 20 0 -> -1");
+        EXPECT_EQ(run.trace[run.trace.size() - 2],
+                  "LoadDivGraph data/StackImage.png 12 1 12 60 20 0 -> -1");
         EXPECT_EQ(run.trace.back(), "DxLib_End");
     }
 }
@@ -178,10 +187,11 @@ TEST(PlayPictures, MissingTutorialPageStopsTheGameAtStart) {
     for (const char* page : pages) {
         SCOPED_TRACE(page);
         const std::string path = std::string("data/Tutorial/") + page;
-        const DemoResult run = play("-\nclose\n", exampleKeymapFile,
-                                    [&](const GameFolder& f) { f.removeFile(path); });
+        const DemoResult run =
+            play("-\nclose\n", exampleKeymapFile, [&](const GameFolder& f) { f.removeFile(path); });
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("PictureLoadError: チュートリアル画像の読み込みに失敗"), std::string::npos)
+        EXPECT_NE(run.err.find("PictureLoadError: チュートリアル画像の読み込みに失敗"),
+                  std::string::npos)
             << run.err;
         // The pages before it were loaded, the ones after it never tried.
         std::vector<std::string> tried;
@@ -190,7 +200,8 @@ TEST(PlayPictures, MissingTutorialPageStopsTheGameAtStart) {
         }
         ASSERT_FALSE(tried.empty());
         EXPECT_EQ(tried.back(), "LoadGraph " + path + " 0 -> -1");
-        for (std::size_t i = 0; i + 1 < tried.size(); ++i) EXPECT_EQ(tried[i].find("-> -1"), std::string::npos) << tried[i];
+        for (std::size_t i = 0; i + 1 < tried.size(); ++i)
+            EXPECT_EQ(tried[i].find("-> -1"), std::string::npos) << tried[i];
         EXPECT_EQ(run.trace.back(), "DxLib_End");
         EXPECT_EQ(testsupport::countLines(run.trace, "ClearDrawScreen"), 0);
     }
@@ -203,7 +214,8 @@ TEST(PlayWelcome, KeyMapNoticeStandsUnderItsHeading) {
         const char* notice;  // empty: its line stays blank
     } rows[] = {
         {"example map", exampleKeymapFile.c_str(), "14 Keys Loaded"},
-        {"line 4 without =", "KEY_H = H\n\n; keypad\nKEY_NUMPAD4 4\nKEY_Q = Q\n", "Error in Line(4)"},
+        {"line 4 without =", "KEY_H = H\n\n; keypad\nKEY_NUMPAD4 4\nKEY_Q = Q\n",
+         "Error in Line(4)"},
         {"comments only", "; nothing bound yet\n// still nothing\n", ""},
         {"empty file", "", ""},
     };
@@ -224,10 +236,13 @@ TEST(PlayWelcome, KeyMapNoticeStandsUnderItsHeading) {
             "DrawString 80 120 \"KeyConfig:\" 0xAAFFAA 0x000000",
         };
         if (*row.notice != '\0') {
-            expected.push_back(std::string("DrawString 100 140 \"") + row.notice + "\" 0xFFFFFF 0x000000");
+            expected.push_back(std::string("DrawString 100 140 \"") + row.notice +
+                               "\" 0xFFFFFF 0x000000");
         }
         expected.push_back("DrawString 100 260 \"[Q],[ESC] Quit\" 0xBBBBBB 0x000000");
-        EXPECT_EQ(std::vector<std::string>(welcome, welcome + std::min<std::ptrdiff_t>(expected.size(), frame.end() - welcome)),
+        EXPECT_EQ(std::vector<std::string>(
+                      welcome,
+                      welcome + std::min<std::ptrdiff_t>(expected.size(), frame.end() - welcome)),
                   expected);
     }
 }
@@ -259,11 +274,13 @@ TEST(PlayScreens, KeyHeldWhileAScreenOpensDoesNotCloseIt) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);
         const std::string keymap = std::string("KEY_SPACE = ") + row.command + "\n";
-        const DemoResult run = play("-\nKEY_SPACE\nKEY_SPACE\nKEY_SPACE\n-\nKEY_ESCAPE\n-\nclose\n", keymap);
+        const DemoResult run =
+            play("-\nKEY_SPACE\nKEY_SPACE\nKEY_SPACE\n-\nKEY_ESCAPE\n-\nclose\n", keymap);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto screen = frameWith(run, row.headline);
         // The main loop's own snapshot opened the screen; Space still held is no push.
-        EXPECT_EQ(snapshotsIn(screen), (std::vector<std::string>{"KEY_SPACE", "KEY_SPACE", "-", "KEY_ESCAPE"}));
+        EXPECT_EQ(snapshotsIn(screen),
+                  (std::vector<std::string>{"KEY_SPACE", "KEY_SPACE", "-", "KEY_ESCAPE"}));
         EXPECT_EQ(testsupport::countLines(run.trace, row.headline), 1);
     }
 }

@@ -1,10 +1,10 @@
 // A back end for direct tests of the game object's drawing and screens: it
-// records every dx_ call as one line of text and answers from a small script.
-// It opens no window and reads no file.
+// records every dx_ call as the scripted back end traces it (without the
+// results after "->") and answers from a small script. It opens no window and
+// reads no file.
 #pragma once
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <initializer_list>
 #include <map>
@@ -15,38 +15,24 @@
 #include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/scripted/trace_text.hpp"
 
 namespace viewtest {
 
-inline std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
-
-inline std::string hexColour(unsigned colour) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", colour);
-    return text;
-}
-
-// "Name(a,b,c)" from the arguments, each already in its text form.
-inline std::string callText(const char* name, std::initializer_list<std::string> args) {
-    std::string text = std::string(name) + "(";
-    const char* separator = "";
-    for (const std::string& arg : args) {
-        text += separator + arg;
-        separator = ",";
-    }
-    return text + ")";
-}
-
+using platform::traceColour;
+using platform::traceLine;
+using platform::tracePath;
+using platform::traceQuoted;
 using std::to_string;
 
 class RecordingBackend : public platform::DxBackend {
 public:
     std::vector<std::string> calls;
 
-    std::set<std::string> failingPaths;        // load as -1
+    std::set<std::string> failingPaths;            // load as -1
     std::map<std::string, std::vector<int>> cuts;  // the handles each tile picture was cut into
-    std::deque<std::vector<int>> keySnapshots;  // keys held in each snapshot, oldest first
-    std::deque<int> messageResults;             // dx_ProcessMessage; 0 once used up
+    std::deque<std::vector<int>> keySnapshots;     // keys held in each snapshot, oldest first
+    std::deque<int> messageResults;                // dx_ProcessMessage; 0 once used up
     int numberEntryResult = 0;
     int nextHandle = 100;
 
@@ -54,29 +40,32 @@ public:
     std::vector<std::string> take() { return std::exchange(calls, {}); }
 
     int setGraphMode(int w, int h, int depth, int rate) override {
-        return record(callText("SetGraphMode", {to_string(w), to_string(h), to_string(depth), to_string(rate)}));
+        return record(traceLine(
+            {"SetGraphMode", to_string(w), to_string(h), to_string(depth), to_string(rate)}));
     }
     int changeWindowMode(int windowed) override {
-        return record(callText("ChangeWindowMode", {to_string(windowed)}));
+        return record(traceLine({"ChangeWindowMode", to_string(windowed)}));
     }
     int setWindowText(const char* title) override {
-        return record(callText("SetWindowText", {quoted(title)}));
+        return record(traceLine({"SetWindowText", traceQuoted(title)}));
     }
-    int init() override { return record("DxLib_Init()"); }
-    int end() override { return record("DxLib_End()"); }
+    int init() override { return record("DxLib_Init"); }
+    int end() override { return record("DxLib_End"); }
     int processMessage() override {
-        record("ProcessMessage()");
+        record("ProcessMessage");
         if (messageResults.empty()) return 0;
         int result = messageResults.front();
         messageResults.pop_front();
         return result;
     }
-    int waitTimer(int ms) override { return record(callText("WaitTimer", {to_string(ms)})); }
+    int waitTimer(int ms) override { return record(traceLine({"WaitTimer", to_string(ms)})); }
     int clearDrawScreen(const DxRect* rect) override {
-        return record(rect == nullptr ? "ClearDrawScreen()" : "ClearDrawScreen(rect)");
+        if (rect == nullptr) return record("ClearDrawScreen");
+        return record(traceLine({"ClearDrawScreen", to_string(rect->left), to_string(rect->top),
+                                 to_string(rect->right), to_string(rect->bottom)}));
     }
     int getHitKeyStateAll(char* keyStates) override {
-        record("GetHitKeyStateAll()");
+        record("GetHitKeyStateAll");
         // A screen that polls past the script would otherwise never return.
         if (keySnapshots.empty()) throw std::runtime_error("key snapshots used up");
         std::fill(keyStates, keyStates + 256, 0);
@@ -85,14 +74,13 @@ public:
         return 0;
     }
     int loadGraph(const char* path, int flag) override {
-        record(callText("LoadGraph", {quoted(path), to_string(flag)}));
+        record(traceLine({"LoadGraph", tracePath(path), to_string(flag)}));
         return failingPaths.contains(path) ? -1 : nextHandle++;
     }
-    int loadDivGraph(const char* path, int count, int across, int down, int w, int h,
-                     int* handles, int flag) override {
-        record(callText("LoadDivGraph", {quoted(path), to_string(count), to_string(across),
-                                           to_string(down), to_string(w), to_string(h),
-                                           to_string(flag)}));
+    int loadDivGraph(const char* path, int count, int across, int down, int w, int h, int* handles,
+                     int flag) override {
+        record(traceLine({"LoadDivGraph", tracePath(path), to_string(count), to_string(across),
+                          to_string(down), to_string(w), to_string(h), to_string(flag)}));
         if (failingPaths.contains(path)) return -1;
         std::vector<int>& cut = cuts[path];
         cut.clear();
@@ -100,16 +88,19 @@ public:
         return 0;
     }
     int deleteGraph(int handle, int flag) override {
-        return record(callText("DeleteGraph", {to_string(handle), to_string(flag)}));
+        return record(traceLine({"DeleteGraph", to_string(handle), to_string(flag)}));
     }
     int drawGraph(int x, int y, int handle, int transparent) override {
-        return record(callText("DrawGraph", {to_string(x), to_string(y), to_string(handle), to_string(transparent)}));
+        return record(traceLine(
+            {"DrawGraph", to_string(x), to_string(y), to_string(handle), to_string(transparent)}));
     }
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edge) override {
-        return record(callText("DrawString", {to_string(x), to_string(y), quoted(text), hexColour(colour), to_string(edge)}));
+        return record(traceLine({"DrawString", to_string(x), to_string(y), traceQuoted(text),
+                                 traceColour(colour), traceColour(edge)}));
     }
     int keyInputNumber(int x, int y, int largest, int smallest, int cancel) override {
-        record(callText("KeyInputNumber", {to_string(x), to_string(y), to_string(largest), to_string(smallest), to_string(cancel)}));
+        record(traceLine({"KeyInputNumber", to_string(x), to_string(y), to_string(largest),
+                          to_string(smallest), to_string(cancel)}));
         return numberEntryResult;
     }
 

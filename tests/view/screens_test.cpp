@@ -15,7 +15,7 @@ namespace {
 
 // Key codes by their names in the key name table.
 int code(std::string_view name) {
-    for (const KeyName& key : keyNameList()) {
+    for (const KeyName& key : keyNameList) {
         if (key.name == name) return key.code;
     }
     throw std::invalid_argument(std::string(name));
@@ -27,16 +27,17 @@ const int space = code("KEY_SPACE"), numpad4 = code("KEY_NUMPAD4"), numpad5 = co
           keyT = code("KEY_T"), key4 = code("KEY_4"), key5 = code("KEY_5"), key6 = code("KEY_6");
 
 const std::vector<std::string> helpTexts{
-    text(80, 40, "Help (Commands)", 0x80FF80),   text(100, 60, "[H] Help (this)", 0xFFFFFF),
-    text(100, 80, "[N] NewGame (NewSeed)", 0xFFFFFF), text(100, 100, "[R] Reset (SameSeed)", 0xFFFFFF),
-    text(100, 120, "[T] Tutorial", 0xFFFFFF),   text(100, 200, "[Q],[ESC] Quit", 0xBBBBBB),
+    text(80, 40, "Help (Commands)", 0x80FF80),
+    text(100, 60, "[H] Help (this)", 0xFFFFFF),
+    text(100, 80, "[N] NewGame (NewSeed)", 0xFFFFFF),
+    text(100, 100, "[R] Reset (SameSeed)", 0xFFFFFF),
+    text(100, 120, "[T] Tutorial", 0xFFFFFF),
+    text(100, 200, "[Q],[ESC] Quit", 0xBBBBBB),
     text(100, 260, "Press [5]", 0xFFF000),
 };
 const std::vector<std::string> tutorialTitleTexts{
-    text(80, 40, "Tutorial", 0x0080FF),
-    text(100, 60, "[Space],[6] : Next", 0xFFFFFF),
-    text(100, 80, "[B],[4] : Prev", 0xFFFFFF),
-    text(100, 100, "[Q],[ESC] : Quit", 0xBBBBBB),
+    text(80, 40, "Tutorial", 0x0080FF),        text(100, 60, "[Space],[6] : Next", 0xFFFFFF),
+    text(100, 80, "[B],[4] : Prev", 0xFFFFFF), text(100, 100, "[Q],[ESC] : Quit", 0xBBBBBB),
     text(100, 260, "Press [6] ->", 0xFFFF00),
 };
 
@@ -53,10 +54,7 @@ std::deque<std::vector<int>> presses(std::initializer_list<std::vector<int>> pre
 
 class ScreensTest : public GameObjectTest {
 protected:
-    void SetUp() override {
-        GameObjectTest::SetUp();
-        game = makeGame();
-    }
+    void SetUp() override { game = makeGame(); }
 
     // The board the screen draws under its texts: the game marked as played.
     std::vector<std::string> playedBoard() {
@@ -72,7 +70,8 @@ protected:
         std::vector<int> pages;
         for (const std::string& call : calls) {
             for (std::size_t i = 0; i < game->tutorialImages.size(); ++i) {
-                if (call == graph(0, 0, game->tutorialImages[i])) pages.push_back(static_cast<int>(i) + 1);
+                if (call == graph(0, 0, game->tutorialImages[i]))
+                    pages.push_back(static_cast<int>(i) + 1);
             }
         }
         return pages;
@@ -86,10 +85,12 @@ TEST_F(ScreensTest, HelpDrawsOverTheBoardAndWaitsForACloseKey) {
     game->showHelp();
     EXPECT_TRUE(game->played);
     const auto calls = backend.take();
-    EXPECT_EQ(calls,
-              joined({{"ClearDrawScreen()"}, playedBoard(), helpTexts,
-                      {"GetHitKeyStateAll()", "ProcessMessage()", "WaitTimer(50)",
-                       "GetHitKeyStateAll()"}}));
+    EXPECT_EQ(
+        calls,
+        joined({{"ClearDrawScreen"},
+                playedBoard(),
+                helpTexts,
+                {"GetHitKeyStateAll", "ProcessMessage", "WaitTimer 50", "GetHitKeyStateAll"}}));
 }
 
 TEST_F(ScreensTest, HelpClosesOnlyOnItsSixKeys) {
@@ -97,7 +98,8 @@ TEST_F(ScreensTest, HelpClosesOnlyOnItsSixKeys) {
         SCOPED_TRACE(closing);
         Keyobs::resetModuleState();
         // The letter keys of the commands and the main-block digits do nothing here.
-        backend.keySnapshots = presses({{keyH}, {keyN}, {keyR}, {keyT}, {key5}, {numpad6}, {closing}});
+        backend.keySnapshots =
+            presses({{keyH}, {keyN}, {keyR}, {keyT}, {key5}, {numpad6}, {closing}});
         backend.keySnapshots.pop_back();
         game->showHelp();
         EXPECT_TRUE(backend.keySnapshots.empty()) << "closed early";
@@ -128,8 +130,8 @@ TEST_F(ScreensTest, ClosedWindowEndsAScreenAtOnce) {
         (game.get()->*screen)();
         const auto calls = backend.take();
         ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[calls.size() - 2], "GetHitKeyStateAll()");
-        EXPECT_EQ(calls.back(), "ProcessMessage()");
+        EXPECT_EQ(calls[calls.size() - 2], "GetHitKeyStateAll");
+        EXPECT_EQ(calls.back(), "ProcessMessage");
     }
     // The same on a page of the tutorial.
     backend.keySnapshots = {{}, {space}, {}};
@@ -137,7 +139,7 @@ TEST_F(ScreensTest, ClosedWindowEndsAScreenAtOnce) {
     game->showTutorial();
     const auto calls = backend.take();
     EXPECT_EQ(pagesShown(calls), std::vector{1});
-    EXPECT_EQ(calls.back(), "ProcessMessage()");
+    EXPECT_EQ(calls.back(), "ProcessMessage");
 }
 
 TEST_F(ScreensTest, TutorialTitleThenPagesOverAFreshBoardEach) {
@@ -146,13 +148,14 @@ TEST_F(ScreensTest, TutorialTitleThenPagesOverAFreshBoardEach) {
     const auto calls = backend.take();
     const auto board = playedBoard();
     // A page change redraws at once, without a wait.
-    EXPECT_EQ(calls,
-              joined({{"ClearDrawScreen()"}, board, tutorialTitleTexts,
-                      {"GetHitKeyStateAll()", "ProcessMessage()", "WaitTimer(50)",
-                       "GetHitKeyStateAll()", "ClearDrawScreen()"},
-                      board,
-                      {graph(0, 0, game->tutorialImages[0]), "GetHitKeyStateAll()",
-                       "ProcessMessage()", "WaitTimer(50)", "GetHitKeyStateAll()"}}));
+    EXPECT_EQ(calls, joined({{"ClearDrawScreen"},
+                             board,
+                             tutorialTitleTexts,
+                             {"GetHitKeyStateAll", "ProcessMessage", "WaitTimer 50",
+                              "GetHitKeyStateAll", "ClearDrawScreen"},
+                             board,
+                             {graph(0, 0, game->tutorialImages[0]), "GetHitKeyStateAll",
+                              "ProcessMessage", "WaitTimer 50", "GetHitKeyStateAll"}}));
 }
 
 TEST_F(ScreensTest, TutorialPaging) {
@@ -164,20 +167,36 @@ TEST_F(ScreensTest, TutorialPaging) {
         {"Q on the title closes", presses({{keyQ}}), {}},
         {"Esc on the title closes", presses({{escape}}), {}},
         {"previous and the page 5 key do nothing on the title",
-         presses({{keyB}, {numpad4}, {numpad5}, {key6}, {space}, {keyQ}}), {1}},
+         presses({{keyB}, {numpad4}, {numpad5}, {key6}, {space}, {keyQ}}),
+         {1}},
         {"next past the last page returns",
-         presses({{space}, {numpad6}, {space}, {space}, {space}, {space}, {space}, {space},
-                  {space}, {space}, {space}, {space}}),
+         presses({{space},
+                  {numpad6},
+                  {space},
+                  {space},
+                  {space},
+                  {space},
+                  {space},
+                  {space},
+                  {space},
+                  {space},
+                  {space},
+                  {space}}),
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         {"previous on page 1 shows page 1 again",
-         presses({{space}, {keyB}, {numpad4}, {space}, {escape}}), {1, 1, 1, 2}},
-        {"previous on page 2 shows page 1", presses({{space}, {space}, {numpad4}, {keyQ}}),
+         presses({{space}, {keyB}, {numpad4}, {space}, {escape}}),
+         {1, 1, 1, 2}},
+        {"previous on page 2 shows page 1",
+         presses({{space}, {space}, {numpad4}, {keyQ}}),
          {1, 2, 1}},
         {"main-block digits do nothing on a page",
-         presses({{space}, {key4}, {key6}, {key5}, {numpad5}, {space}, {keyQ}}), {1, 2}},
+         presses({{space}, {key4}, {key6}, {key5}, {numpad5}, {space}, {keyQ}}),
+         {1, 2}},
         {"next and Q together advance, and the held Q does not close",
-         {{}, {space}, {}, {space, keyQ}, {keyQ}, {keyQ}, {}, {escape}}, {1, 2}},
-        {"next and previous together go forwards", presses({{space}, {space, keyB}, {keyQ}}),
+         {{}, {space}, {}, {space, keyQ}, {keyQ}, {keyQ}, {}, {escape}},
+         {1, 2}},
+        {"next and previous together go forwards",
+         presses({{space}, {space, keyB}, {keyQ}}),
          {1, 2}},
     };
     for (const auto& row : rows) {
@@ -196,7 +215,7 @@ TEST_F(ScreensTest, SeedScreenDrawsItsPromptAndJudgesTheEntry) {
         std::int32_t entry;
         std::optional<bool> accepted;  // none: the entry failed
     } rows[] = {
-        {0, true},          {999999, true},     {123456, true}, {1000000, false},
+        {0, true},          {999999, true},  {123456, true}, {1000000, false},
         {-1, std::nullopt}, {1000001, true}, {-2, true},
     };
     for (const auto& row : rows) {
@@ -215,13 +234,15 @@ TEST_F(ScreensTest, SeedScreenDrawsItsPromptAndJudgesTheEntry) {
         }
         EXPECT_EQ(accepted, row.accepted);
         EXPECT_EQ(backend.take(),
-                  joined({{"ClearDrawScreen()"}, before,
+                  joined({{"ClearDrawScreen"},
+                          before,
                           {text(80, 220, "SeedSetting (0~999999)", 0xFFFF88),
                            text(100, 240, "[ESC] Cancel", 0xFFFFFF),
-                           "KeyInputNumber(80,260,999999,0,1)", "GetHitKeyStateAll()"}}));
+                           "KeyInputNumber 80 260 999999 0 1", "GetHitKeyStateAll"}}));
         EXPECT_TRUE(game->played);
         EXPECT_EQ(game->lastRoll, row.entry);
-        EXPECT_EQ(rnd::getSeed(), row.accepted == true ? static_cast<std::uint32_t>(row.entry) : 4242u);
+        EXPECT_EQ(rnd::getSeed(),
+                  row.accepted == true ? static_cast<std::uint32_t>(row.entry) : 4242u);
     }
 }
 

@@ -39,25 +39,27 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
-pid_t spawn(const std::vector<std::string>& command, const fs::path& folder, const fs::path& outputFile,
-            const fs::path& errorFile, std::vector<std::string> environment) {
+pid_t spawn(const std::vector<std::string>& command, const fs::path& folder,
+            const fs::path& outputFile, const fs::path& errorFile,
+            std::vector<std::string> environment) {
     std::vector<std::string> arguments = command;
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    const int failure = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    const int failure =
+        posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0) throw std::runtime_error("cannot start " + command.front());
@@ -90,8 +92,8 @@ std::string contentsOf(const fs::path& file) {
 
 fs::path scratchFile(const char* role) {
     static int counter = 0;
-    return fs::temp_directory_path() /
-           ("tavrel-window-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" + role);
+    return fs::temp_directory_path() / ("tavrel-window-" + std::to_string(getpid()) + "-" +
+                                        std::to_string(++counter) + "-" + role);
 }
 
 void killGroup(pid_t pid) {

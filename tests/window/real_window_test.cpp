@@ -57,12 +57,15 @@ ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display) {
 
 struct Area {
     int x, y, width, height;
-    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
 };
 
 // The parts of a fresh game that follow its unpredictable seed.
 const Area streamRow{25, 5, 255, 30};
 const Area seedText{200, 430, 100, 20};
+const Area scoreText{80, 430, 120, 20};
 const Area wholeWindow{0, 0, 300, 450};
 // The seed screen's headline and cancel hint, above the number field.
 const Area seedPrompt{0, 215, 300, 43};
@@ -77,8 +80,8 @@ Screenshot loadPicture(const fs::path& file) {
     picture.width = converted->w;
     picture.height = converted->h;
     for (int y = 0; y < converted->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(converted->pixels) +
-                                                                 y * converted->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch);
         for (int x = 0; x < converted->w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
     }
     SDL_FreeSurface(converted);
@@ -95,8 +98,8 @@ std::string differences(const Screenshot& expected, const Screenshot& seen, cons
                         const std::vector<Area>& ignored) {
     if (expected.width != seen.width || expected.height != seen.height) {
         std::ostringstream text;
-        text << "size " << seen.width << "x" << seen.height << ", expected " << expected.width << "x"
-             << expected.height;
+        text << "size " << seen.width << "x" << seen.height << ", expected " << expected.width
+             << "x" << expected.height;
         return text.str();
     }
     int count = 0;
@@ -107,8 +110,8 @@ std::string differences(const Screenshot& expected, const Screenshot& seen, cons
             for (const Area& area : ignored) skip = skip || area.contains(x, y);
             if (skip || sameCanvasColour(expected.at(x, y), seen.at(x, y))) continue;
             if (count++ == 0) {
-                first << std::hex << "first at (" << std::dec << x << ", " << y << "): 0x" << std::hex
-                      << seen.at(x, y) << " instead of 0x" << expected.at(x, y);
+                first << std::hex << "first at (" << std::dec << x << ", " << y << "): 0x"
+                      << std::hex << seen.at(x, y) << " instead of 0x" << expected.at(x, y);
             }
         }
     }
@@ -119,7 +122,8 @@ std::string differences(const Screenshot& expected, const Screenshot& seen, cons
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (displayName().empty()) GTEST_SKIP() << "no DISPLAY: the test command starts Xvfb for these";
+        if (displayName().empty())
+            GTEST_SKIP() << "no DISPLAY: the test command starts Xvfb for these";
         ASSERT_TRUE(x_.connected()) << "cannot reach the X server at DISPLAY=" << displayName();
         folder_.copyRepositoryFiles();
         // Until the shipped art is in the tree, stand-in pictures of the same sizes.
@@ -128,8 +132,8 @@ protected:
     }
 
     void launch() {
-        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{TAVREL_BINARY}, folder_.path(),
-                                               gameEnvironment(displayName()));
+        game_ = std::make_unique<ChildProcess>(std::vector<std::string>{TAVREL_BINARY},
+                                               folder_.path(), gameEnvironment(displayName()));
     }
 
     // Starts the game and waits until its window shows the first frame, as the
@@ -171,8 +175,9 @@ protected:
             }
             std::this_thread::sleep_for(50ms);
         }
-        return ::testing::AssertionFailure() << "the window never showed the expected frame: " << last
-                                             << "; the game's standard error: " << game_->standardError();
+        return ::testing::AssertionFailure()
+               << "the window never showed the expected frame: " << last
+               << "; the game's standard error: " << game_->standardError();
     }
 
     // The game reads the keyboard as it stands once a frame (50 ms, longer in
@@ -181,10 +186,12 @@ protected:
         ASSERT_TRUE(x_.giveKeyboardTo(window_));
         std::vector<std::string> command{"xdotool"};
         for (const std::string& key : keys) {
-            command.insert(command.end(), {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
+            command.insert(command.end(),
+                           {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
         }
         const windowtest::CommandResult result = windowtest::runCommand(command, 20s);
-        ASSERT_TRUE(result.status.exited && result.status.code == 0) << "xdotool failed or is missing";
+        ASSERT_TRUE(result.status.exited && result.status.code == 0)
+            << "xdotool failed or is missing";
     }
 
     void expectQuitCleanly() {
@@ -209,7 +216,8 @@ TEST_F(RealWindow, OpensItsTitledWindowAndDrawsTheBoard) {
 }
 
 TEST_F(RealWindow, QuitsWithStatusZero) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
     struct Row {
         const char* how;
         std::function<void()> quit;
@@ -234,8 +242,10 @@ TEST_F(RealWindow, QuitsWithStatusZero) {
 }
 
 TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot restarted = headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot restarted =
+        headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
@@ -247,15 +257,21 @@ TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
 }
 
 TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {
-    const Screenshot seedScreen = headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
-    const Screenshot cancelled = headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot cancelled =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
+    const Screenshot fed =
+        headlessFrame("-\nKEY_N\ninput 1000000\n-\nKEY_NUMPAD2\n-\nshot fed.png\n", "fed.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
     press({"Escape"});
     // Back on the board, the welcome block gone, the run's own seed kept.
     EXPECT_TRUE(showsEventually(cancelled, wholeWindow, {streamRow, seedText}));
-    std::this_thread::sleep_for(300ms);
+    // A game that still plays answers a feed with "Score:5".
+    press({"KP_2"});
+    EXPECT_TRUE(showsEventually(fed, scoreText));
     ASSERT_TRUE(game_->running()) << "the Escape that cancelled the entry also quit the game";
     press({"Escape"});
     expectQuitCleanly();

@@ -41,8 +41,8 @@ std::optional<unsigned long> cardinalProperty(Display* display, Window window, A
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &remaining, &data) != Success) {
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) != Success) {
         return std::nullopt;
     }
     std::optional<unsigned long> value;
@@ -76,7 +76,8 @@ std::optional<unsigned long> XDisplay::windowTitled(const std::string& wanted) {
     return findWindow([&](unsigned long window) { return title(window) == wanted; });
 }
 
-std::optional<unsigned long> XDisplay::findWindow(const std::function<bool(unsigned long)>& wanted) {
+std::optional<unsigned long> XDisplay::findWindow(
+    const std::function<bool(unsigned long)>& wanted) {
     Display* display = asDisplay(display_);
     std::optional<unsigned long> found;
     // Without a window manager a program's window is a child of the root; with
@@ -109,8 +110,8 @@ std::string XDisplay::title(unsigned long window) {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     std::string name;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &remaining,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
+                           &remaining, &data) == Success &&
         data != nullptr && type == utf8) {
         name.assign(reinterpret_cast<char*>(data), count);
     }
@@ -147,7 +148,8 @@ std::optional<Screenshot> XDisplay::capture(unsigned long window) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            shot.pixels.push_back(channel(pixel, image->red_mask) << 16 | channel(pixel, image->green_mask) << 8 |
+            shot.pixels.push_back(channel(pixel, image->red_mask) << 16 |
+                                  channel(pixel, image->green_mask) << 8 |
                                   channel(pixel, image->blue_mask));
         }
     }

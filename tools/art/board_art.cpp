@@ -46,15 +46,17 @@ int valueIndex(int value) {
 // Height of the digits above the baseline, for centring numbers optically.
 int digitHeight(const Font& font) {
     int minX, maxX, minY, maxY, advance;
-    if (TTF_GlyphMetrics32(font.get(), '0', &minX, &maxX, &minY, &maxY, &advance) != 0) return font.ascent();
+    if (TTF_GlyphMetrics32(font.get(), '0', &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return font.ascent();
     return maxY;
 }
 
-void centredNumber(Image& image, FontShelf& fonts, Box cell, const std::string& digits, int fontSize, Colour ink,
-                   bool lightInk) {
+void centredNumber(Image& image, FontShelf& fonts, Box cell, const std::string& digits,
+                   int fontSize, Colour ink, bool lightInk) {
     const Font* font = &fonts.get(boldFace, fontSize);
     // Four digits must fit a 60-pixel stack cell with room to breathe.
-    for (int size = fontSize; size > 6 && font->width(digits) > cell.w - 6; --size) font = &fonts.get(boldFace, size);
+    for (int size = fontSize; size > 6 && font->width(digits) > cell.w - 6; --size)
+        font = &fonts.get(boldFace, size);
     const float x = cell.x + std::floor((cell.w - font->width(digits)) / 2.0f);
     const float baseline = std::round(cell.y + (cell.h + digitHeight(*font)) / 2.0f);
     const float y = baseline - font->ascent();
@@ -65,12 +67,14 @@ void centredNumber(Image& image, FontShelf& fonts, Box cell, const std::string& 
 void caseBody(Image& image, float radius) {
     const Box whole{0, 0, float(image.width()), float(image.height())};
     image.fill(whole, roundedBox(whole, radius), verticalGradient(caseTop, caseBottom, 0, whole.h));
-    image.fill(whole, ring(roundedBox(whole, radius), roundedBox(whole.grown(-1), radius - 1)), caseEdge);
+    image.fill(whole, ring(roundedBox(whole, radius), roundedBox(whole.grown(-1), radius - 1)),
+               caseEdge);
 }
 
 Box slotBox(const Area& area, int across, int down) {
     return {float(area.margin + across * (area.cellWidth + area.gap)),
-            float(area.margin + down * (area.cellHeight + area.gap)), float(area.cellWidth), float(area.cellHeight)};
+            float(area.margin + down * (area.cellHeight + area.gap)), float(area.cellWidth),
+            float(area.cellHeight)};
 }
 
 void slot(Image& image, Box box, float radius) {
@@ -94,13 +98,19 @@ void drawTile(Image& image, FontShelf& fonts, Box cell, int value, float radius,
     const bool top = value == 2048;
     const Colour upper = lighter(face, 0.16f);
     const Colour lower = darker(face, top ? 0.06f : 0.14f);
-    image.fill(cell, roundedBox(cell, radius), verticalGradient(upper, lower, cell.y, cell.bottom()));
+    image.fill(cell, roundedBox(cell, radius),
+               verticalGradient(upper, lower, cell.y, cell.bottom()));
     // A lit upper edge and a darker rim give the tile some body over the dark case.
     const Box inner = cell.grown(-1);
-    image.fill(cell, ring(roundedBox(inner, radius - 1), roundedBox({inner.x, inner.y + 1, inner.w, inner.h}, radius - 1)),
+    image.fill(cell,
+               ring(roundedBox(inner, radius - 1),
+                    roundedBox({inner.x, inner.y + 1, inner.w, inner.h}, radius - 1)),
                lighter(face, 0.45f));
     const Colour rim = top ? rgb(0xF08A1C) : darker(face, 0.38f);
-    image.fill(cell, ring(roundedBox(cell, radius), roundedBox(cell.grown(top ? -2 : -1), radius - (top ? 2 : 1))), rim);
+    image.fill(cell,
+               ring(roundedBox(cell, radius),
+                    roundedBox(cell.grown(top ? -2 : -1), radius - (top ? 2 : 1))),
+               rim);
 
     const bool lightInk = luminance(face) < 0.36f;
     const Colour ink = lightInk ? rgb(0xFFFFFF) : rgb(top ? 0x8A2A00 : 0x1A1A1A);
@@ -110,7 +120,8 @@ void drawTile(Image& image, FontShelf& fonts, Box cell, int value, float radius,
 Image tileColumn(FontShelf& fonts, const Area& area) {
     Image image(area.cellWidth, area.cellHeight * area.tileCount);
     for (int k = 0; k < area.tileCount; ++k) {
-        const Box cell{0, float(k * area.cellHeight), float(area.cellWidth), float(area.cellHeight)};
+        const Box cell{0, float(k * area.cellHeight), float(area.cellWidth),
+                       float(area.cellHeight)};
         drawTile(image, fonts, cell, 1 << k, area.radius, area.fontSize);
     }
     return image;
@@ -126,8 +137,8 @@ Image stackCase(FontShelf& fonts) {
         slot(image, box, area.radius);
         // Places counted from the bottom, so an empty stack shows how much room is left.
         const std::string place = std::to_string(area.slotsDown - down);
-        image.text(mark, place, box.x + (box.w - mark.width(place)) / 2, box.y + (box.h - mark.lineHeight()) / 2,
-                   slotMark);
+        image.text(mark, place, box.x + (box.w - mark.width(place)) / 2,
+                   box.y + (box.h - mark.lineHeight()) / 2, slotMark);
     }
     return image;
 }
@@ -141,8 +152,8 @@ Image registerCase(FontShelf& fonts) {
         const Box box = slotBox(area, 0, down);
         slot(image, box, area.radius);
         const std::string index = std::to_string(down);
-        image.text(mark, index, box.x + (box.w - mark.width(index)) / 2, box.y + (box.h - mark.lineHeight()) / 2,
-                   slotMark);
+        image.text(mark, index, box.x + (box.w - mark.width(index)) / 2,
+                   box.y + (box.h - mark.lineHeight()) / 2, slotMark);
     }
     return image;
 }
@@ -159,13 +170,16 @@ Image streamCase(FontShelf&) {
             const float gapCentre = box.right() + area.gap / 2.0f;
             const float mid = box.y + box.h / 2;
             image.fill(Box{gapCentre - 3, mid - 3, 6, 6},
-                       triangle({gapCentre - 1.8f, mid}, {gapCentre + 1.4f, mid - 2.2f}, {gapCentre + 1.4f, mid + 2.2f}),
+                       triangle({gapCentre - 1.8f, mid}, {gapCentre + 1.4f, mid - 2.2f},
+                                {gapCentre + 1.4f, mid + 2.2f}),
                        slotMark);
         }
     }
     // The leftmost place holds the next tile to be fed: ring it in the margin.
     const Box next = slotBox(area, 0, 0);
-    image.fill(next.grown(4), ring(roundedBox(next.grown(3.5f), area.radius + 3), roundedBox(next.grown(1.5f), area.radius + 1.5f)),
+    image.fill(next.grown(4),
+               ring(roundedBox(next.grown(3.5f), area.radius + 3),
+                    roundedBox(next.grown(1.5f), area.radius + 1.5f)),
                nextTileRing);
     return image;
 }

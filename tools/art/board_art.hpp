@@ -28,13 +28,13 @@ inline const char* const monoBoldFace = "DejaVuSansMono-Bold.ttf";
 struct Area {
     int cellWidth;
     int cellHeight;
-    int tileCount;   // cells in the tile column: values 1, 2, 4, ...
+    int tileCount;  // cells in the tile column: values 1, 2, 4, ...
     int slotsAcross;
     int slotsDown;
-    int gap;         // between neighbouring cells
-    int margin;      // case edge to the first cell
-    float radius;    // tile corner
-    int fontSize;    // number on the tile
+    int gap;       // between neighbouring cells
+    int margin;    // case edge to the first cell
+    float radius;  // tile corner
+    int fontSize;  // number on the tile
     int caseWidth() const { return 2 * margin + slotsAcross * cellWidth + (slotsAcross - 1) * gap; }
     int caseHeight() const { return 2 * margin + slotsDown * cellHeight + (slotsDown - 1) * gap; }
 };

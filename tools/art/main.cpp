@@ -18,7 +18,8 @@ namespace {
 // SDL_ttf and SDL_image for the life of the program.
 struct Libraries {
     Libraries() {
-        if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        if (TTF_Init() != 0)
+            throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         IMG_Init(IMG_INIT_PNG);
     }
     ~Libraries() {
@@ -30,7 +31,8 @@ struct Libraries {
 };
 
 void save(const art::Image& image, const std::filesystem::path& path) {
-    if (!image.savePng(path.string())) throw std::runtime_error("cannot write " + path.string() + ": " + IMG_GetError());
+    if (!image.savePng(path.string()))
+        throw std::runtime_error("cannot write " + path.string() + ": " + IMG_GetError());
 }
 
 int run(const std::filesystem::path& output, const std::string& previewFolder) {
@@ -46,7 +48,8 @@ int run(const std::filesystem::path& output, const std::string& previewFolder) {
         save(art::tileColumn(fonts, art::streamArea), data / "StreamImage.png");
         save(art::streamCase(fonts), data / "StreamCase.png");
         const std::vector<art::TutorialPage> pages = art::tutorialPages(fonts);
-        for (const art::TutorialPage& page : pages) save(page.image, data / "Tutorial" / page.fileName);
+        for (const art::TutorialPage& page : pages)
+            save(page.image, data / "Tutorial" / page.fileName);
         if (!previewFolder.empty()) art::writePreviews(fonts, pages, previewFolder);
     }
     return 0;

@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <stdexcept>
 
 namespace art {
@@ -17,26 +17,31 @@ constexpr int samplesPerAxis = 4;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-float cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Point o, Point a, Point b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 }  // namespace
 
 Colour rgb(unsigned hex, float alpha) {
-    return {((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f, alpha};
+    return {((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f,
+            alpha};
 }
 
 Colour mix(Colour from, Colour to, float t) {
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-            from.a + (to.a - from.a) * t};
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+            from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
 }
 
 Colour lighter(Colour c, float amount) { return mix(c, Colour{1, 1, 1, c.a}, amount); }
 Colour darker(Colour c, float amount) { return mix(c, Colour{0, 0, 0, c.a}, amount); }
 
 float luminance(Colour c) {
-    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
     return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
 }
 
@@ -95,7 +100,8 @@ Paint solid(Colour colour) {
 }
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, Colour{0, 0, 0, 0}) {}
+    : width_(width), height_(height),
+      pixels_(static_cast<std::size_t>(width) * height, Colour{0, 0, 0, 0}) {}
 
 void Image::blend(int x, int y, Colour colour, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -139,7 +145,8 @@ void Image::drawImage(const Image& other, int x, int y) {
 void Image::text(const Font& font, const std::string& utf8, float x, float y, Colour colour) {
     if (utf8.empty()) return;
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> glyphs(
-        TTF_RenderUTF8_Blended(font.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255}), SDL_FreeSurface);
+        TTF_RenderUTF8_Blended(font.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255}),
+        SDL_FreeSurface);
     if (!glyphs) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
     const int left = static_cast<int>(std::lround(x)) - font.outline();
     const int top = static_cast<int>(std::lround(y)) - font.outline();
@@ -148,7 +155,8 @@ void Image::text(const Font& font, const std::string& utf8, float x, float y, Co
         const auto* row = static_cast<const std::uint8_t*>(glyphs->pixels) + gy * glyphs->pitch;
         for (int gx = 0; gx < glyphs->w; ++gx) {
             Uint32 pixel = 0;
-            std::memcpy(&pixel, row + gx * glyphs->format->BytesPerPixel, glyphs->format->BytesPerPixel);
+            std::memcpy(&pixel, row + gx * glyphs->format->BytesPerPixel,
+                        glyphs->format->BytesPerPixel);
             Uint8 r, g, b, a;
             SDL_GetRGBA(pixel, glyphs->format, &r, &g, &b, &a);
             if (a != 0) blend(left + gx, top + gy, colour, a / 255.0f);
@@ -157,8 +165,8 @@ void Image::text(const Font& font, const std::string& utf8, float x, float y, Co
     SDL_UnlockSurface(glyphs.get());
 }
 
-void Image::outlinedText(const Font& font, const Font& rim, const std::string& utf8, float x, float y,
-                         Colour colour, Colour rimColour) {
+void Image::outlinedText(const Font& font, const Font& rim, const std::string& utf8, float x,
+                         float y, Colour colour, Colour rimColour) {
     text(rim, utf8, x, y, rimColour);
     text(font, utf8, x, y, colour);
 }
@@ -173,7 +181,8 @@ void Image::quantiseTo565() {
 
 bool Image::savePng(const std::string& path) const {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
     if (!surface) return false;
     SDL_LockSurface(surface.get());
     for (int y = 0; y < height_; ++y) {
@@ -194,7 +203,8 @@ bool Image::savePng(const std::string& path) const {
 
 Font Font::open(const std::string& path, int pixelSize, int outline) {
     TTF_Font* raw = TTF_OpenFont(path.c_str(), pixelSize);
-    if (raw == nullptr) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
+    if (raw == nullptr)
+        throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
     Font font;
     font.font_.reset(raw, TtfDeleter{});
     font.outline_ = outline;
@@ -212,6 +222,8 @@ int Font::width(const std::string& utf8) const {
 int Font::lineHeight() const { return TTF_FontHeight(font_.get()); }
 int Font::ascent() const { return TTF_FontAscent(font_.get()); }
 
-std::string fontPath(const std::string& fileName) { return "/usr/share/fonts/truetype/dejavu/" + fileName; }
+std::string fontPath(const std::string& fileName) {
+    return "/usr/share/fonts/truetype/dejavu/" + fileName;
+}
 
 }  // namespace art

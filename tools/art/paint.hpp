@@ -64,14 +64,16 @@ public:
     void blend(int x, int y, Colour colour, float coverage);
     // Fills the shape within `bounds` with 4x4 supersampling.
     void fill(Box bounds, const Inside& inside, const Paint& paint);
-    void fill(Box bounds, const Inside& inside, Colour colour) { fill(bounds, inside, solid(colour)); }
+    void fill(Box bounds, const Inside& inside, Colour colour) {
+        fill(bounds, inside, solid(colour));
+    }
     void drawImage(const Image& other, int x, int y);
 
     // Text placed by the top left corner of its line box.
     void text(const Font& font, const std::string& utf8, float x, float y, Colour colour);
     // Text with a dark rim, for lettering over busy backgrounds.
-    void outlinedText(const Font& font, const Font& rim, const std::string& utf8, float x, float y, Colour colour,
-                      Colour rimColour);
+    void outlinedText(const Font& font, const Font& rim, const std::string& utf8, float x, float y,
+                      Colour colour, Colour rimColour);
 
     // Rounds every pixel to 16-bit colour, as the game's screen shows it.
     void quantiseTo565();

@@ -21,7 +21,8 @@ struct MockGame {
 Image cell(const Image& column, int height, int index) {
     Image one(column.width(), height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < column.width(); ++x) one.blend(x, y, column.at(x, index * height + y), 1);
+        for (int x = 0; x < column.width(); ++x)
+            one.blend(x, y, column.at(x, index * height + y), 1);
     }
     return one;
 }
@@ -34,20 +35,24 @@ int indexOf(int value) {
 
 Image mockBoard(FontShelf& fonts, const MockGame& game) {
     Image board(300, 450);
-    board.fill({0, 0, 300, 450}, [](float, float) { return true; }, rgb(0x000000));
+    board.fill(
+        {0, 0, 300, 450}, [](float, float) { return true; }, rgb(0x000000));
     const Image stackTiles = tileColumn(fonts, stackArea);
     const Image registerTiles = tileColumn(fonts, registerArea);
     const Image streamTiles = tileColumn(fonts, streamArea);
 
     board.drawImage(streamCase(fonts), 25, 5);
-    for (int d = 0; d < 10; ++d) board.drawImage(cell(streamTiles, 20, indexOf(game.stream[d])), 30 + 25 * d, 10);
+    for (int d = 0; d < 10; ++d)
+        board.drawImage(cell(streamTiles, 20, indexOf(game.stream[d])), 30 + 25 * d, 10);
     board.drawImage(registerCase(fonts), 155, 285);
     for (int i = 0; i < 3; ++i) {
-        if (game.registers[i] != 0) board.drawImage(cell(registerTiles, 40, indexOf(game.registers[i])), 160, 290 + 45 * i);
+        if (game.registers[i] != 0)
+            board.drawImage(cell(registerTiles, 40, indexOf(game.registers[i])), 160, 290 + 45 * i);
     }
     board.drawImage(stackCase(fonts), 5, 40);
     for (std::size_t i = 0; i < game.stack.size(); ++i) {
-        board.drawImage(cell(stackTiles, 20, indexOf(game.stack[i])), 10, 420 - 25 * static_cast<int>(i));
+        board.drawImage(cell(stackTiles, 20, indexOf(game.stack[i])), 10,
+                        420 - 25 * static_cast<int>(i));
     }
     const Font& status = fonts.get(monoFace, 14);
     board.text(status, "Score:" + game.score, 80, 430, rgb(0xFFFFFF));
@@ -61,9 +66,11 @@ void save(const Image& image, const std::string& path) {
 
 }  // namespace
 
-void writePreviews(FontShelf& fonts, const std::vector<TutorialPage>& pages, const std::string& folder) {
+void writePreviews(FontShelf& fonts, const std::vector<TutorialPage>& pages,
+                   const std::string& folder) {
     std::filesystem::create_directories(folder);
-    const MockGame underWay{{64, 16, 8, 4, 2, 1, 2, 1, 4}, {32, 0, 4}, {2, 1, 1, 8, 1, 4, 1, 2, 1, 1}, "137", "482913"};
+    const MockGame underWay{
+        {64, 16, 8, 4, 2, 1, 2, 1, 4}, {32, 0, 4}, {2, 1, 1, 8, 1, 4, 1, 2, 1, 1}, "137", "482913"};
     const MockGame full{{2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1, 1, 2, 4, 8},
                         {2048, 1024, 512},
                         {1, 2, 4, 8, 1, 2, 4, 8, 1, 1},

@@ -11,6 +11,7 @@
 namespace art {
 
 // Writes board.png, board-full.png and one page-NN-NAME.png per tutorial page into `folder`.
-void writePreviews(FontShelf& fonts, const std::vector<TutorialPage>& pages, const std::string& folder);
+void writePreviews(FontShelf& fonts, const std::vector<TutorialPage>& pages,
+                   const std::string& folder);
 
 }  // namespace art

@@ -27,20 +27,12 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return text.str();
 }
 
-// Keeps the back end installed exactly as long as the run.
-class InstalledBackend {
-public:
-    explicit InstalledBackend(platform::DxBackend* backend) { platform::installBackend(backend); }
-    ~InstalledBackend() { platform::installBackend(nullptr); }
-    InstalledBackend(const InstalledBackend&) = delete;
-    InstalledBackend& operator=(const InstalledBackend&) = delete;
-};
-
 void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out) {
     const double seconds = backend.secondsOfFrames();
     const double rate = seconds > 0 ? static_cast<double>(backend.framesDrawn()) / seconds : 0.0;
     char line[96];
-    std::snprintf(line, sizeof line, "frames %ld, %.1f frames per second\n", backend.framesDrawn(), rate);
+    std::snprintf(line, sizeof line, "frames %ld, %.1f frames per second\n", backend.framesDrawn(),
+                  rate);
     out << line;
 }
 
@@ -82,14 +74,15 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
     int status = 0;
     try {
-        InstalledBackend installed(&backend);
+        platform::ScopedBackend installed(backend);
         runEntryRoutine();
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
         return scriptFailureStatus;
     } catch (const FatalError& error) {
         // The game's own report, without the message box a player would see.
-        if (!backend.startFailure().empty()) err << "tavrel-demo: " << backend.startFailure() << "\n";
+        if (!backend.startFailure().empty())
+            err << "tavrel-demo: " << backend.startFailure() << "\n";
         err << makeErrorReport(error).text;
         status = 1;
     } catch (const std::exception& error) {

@@ -10,7 +10,6 @@
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
 #include "rnd/rnd.hpp"
-#include "tools/replay/null_backend.hpp"
 #include "tools/replay/replay.hpp"
 
 namespace {
@@ -37,9 +36,8 @@ int main(int argc, char** argv) {
         commands.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
 
-    NullBackendScope headless;
     try {
-        auto game = std::make_unique<Tavrel>();
+        auto game = replay::makeGame();
         replay::startFrom(*game, *seed);
         replay::applyCommands(*game, commands);
         std::fputs(replay::describe(*game).c_str(), stdout);

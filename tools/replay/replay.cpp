@@ -5,9 +5,16 @@
 
 #include "app/entry.hpp"
 #include "game/tavrel.hpp"
+#include "platform/null/null_backend.hpp"
 #include "rnd/rnd.hpp"
 
 namespace replay {
+
+std::unique_ptr<Tavrel> makeGame() {
+    platform::NullBackend backend;
+    platform::ScopedBackend headless(backend);
+    return std::make_unique<Tavrel>();
+}
 
 void startFrom(Tavrel& game, std::uint32_t seed) {
     rnd::setSeed(seed);

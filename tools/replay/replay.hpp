@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@
 class Tavrel;
 
 namespace replay {
+
+// The game object as tavrel-replay plays it: built in the working folder (it
+// reads config/keymap.txt there) on a back end with no window. The moves draw
+// nothing, so the back end is gone again once the game stands.
+std::unique_ptr<Tavrel> makeGame();
 
 // Leaves the game as entering the seed and then restarting would.
 void startFrom(Tavrel& game, std::uint32_t seed);

@@ -1,5 +1,6 @@
 // A fresh folder under the system's temporary folder for one test, removed
-// with everything in it when the test ends. Tests never write to the sources.
+// with everything in it when the test ends, and a guard that works in it for
+// a while. Tests never write to the sources.
 #pragma once
 
 #include <cstdlib>
@@ -9,10 +10,13 @@
 #include <string>
 #include <string_view>
 
+namespace testsupport {
+
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-input-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavrel-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
         path_ = pattern;
     }
@@ -29,7 +33,7 @@ public:
     std::string write(const std::string& name, std::string_view bytes) const {
         std::filesystem::path file = path_ / name;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("cannot write " + file.string());
         return file.string();
@@ -38,3 +42,24 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Makes a folder the working folder for as long as it lives, as the game
+// reads its files relative to where it runs; puts the previous one back.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+}  // namespace testsupport

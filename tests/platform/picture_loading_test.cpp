@@ -29,8 +29,8 @@ std::vector<std::uint16_t> canvasPixels(const Canvas& canvas) {
     const SDL_Surface* surface = canvas.surface();
     std::vector<std::uint16_t> pixels;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint16_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const std::uint16_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
         pixels.insert(pixels.end(), row, row + surface->w);
     }
     return pixels;
@@ -89,7 +89,8 @@ TEST_F(PictureLoading, DeferredPictureDrawsAsIfDecodedAtOnce) {
     EXPECT_EQ(canvas_->describePicture(deferred), at("whole.png"));
     EXPECT_EQ(canvas_->drawPicture(7, 9, deferred, true), 0);
     EXPECT_EQ(canvasPixels(*canvas_), decodedAtOnce);
-    EXPECT_NE(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0)) << "nothing was drawn";
+    EXPECT_NE(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0))
+        << "nothing was drawn";
 }
 
 TEST_F(PictureLoading, OtherPictureFormatsStillLoad) {
@@ -108,7 +109,8 @@ TEST_F(PictureLoading, DamageInsideTheImageDataDrawsNothing) {
     std::string damaged = png_;
     const std::size_t data = damaged.find("IDAT");
     ASSERT_NE(data, std::string::npos);
-    for (std::size_t i = data + 4; i < data + 12 && i < damaged.size(); ++i) damaged[i] = static_cast<char>(~damaged[i]);
+    for (std::size_t i = data + 4; i < data + 12 && i < damaged.size(); ++i)
+        damaged[i] = static_cast<char>(~damaged[i]);
     folder_.writeFile("damaged.png", damaged);
     const int handle = canvas_->loadPicture(at("damaged.png"));
     ASSERT_GT(handle, 0);

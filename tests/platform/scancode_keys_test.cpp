@@ -18,11 +18,11 @@ using platform::scancodeKeyList;
 TEST(ScancodeKeys, EveryKeyNameHasExactlyOneScancode) {
     std::map<std::string, int> rowsPerName;
     for (const auto& row : scancodeKeyList()) ++rowsPerName[std::string(row.keyName)];
-    for (const KeyName& key : keyNameList()) {
+    for (const KeyName& key : keyNameList) {
         EXPECT_EQ(rowsPerName[std::string(key.name)], 1) << key.name;
     }
     // And nothing beyond the table's names sneaks in.
-    EXPECT_EQ(rowsPerName.size(), keyNameList().size());
+    EXPECT_EQ(rowsPerName.size(), keyNameList.size());
 }
 
 TEST(ScancodeKeys, NoScancodeListedTwice) {
@@ -46,7 +46,7 @@ TEST(ScancodeKeys, CodesFollowTheKeyNameTable) {
     for (const auto& row : scancodeKeyList()) {
         SCOPED_TRACE(std::string(row.keyName));
         int expected = -1;
-        for (const KeyName& key : keyNameList()) {
+        for (const KeyName& key : keyNameList) {
             if (key.name == row.keyName) expected = key.code;
         }
         EXPECT_EQ(codes[row.scancode], expected);
@@ -61,16 +61,21 @@ TEST(ScancodeKeys, FamiliarKeysLandOnTheirNames) {
         const char* keyName;
     };
     const Row rows[] = {
-        {SDL_SCANCODE_ESCAPE, "KEY_ESCAPE"},   {SDL_SCANCODE_KP_5, "KEY_NUMPAD5"},
-        {SDL_SCANCODE_KP_ENTER, "KEY_NUMPADENTER"}, {SDL_SCANCODE_RETURN, "KEY_RETURN"},
-        {SDL_SCANCODE_0, "KEY_0"},             {SDL_SCANCODE_F12, "KEY_F12"},
-        {SDL_SCANCODE_RCTRL, "KEY_RCONTROL"},  {SDL_SCANCODE_END, "KEY_END"},
-        {SDL_SCANCODE_SPACE, "KEY_SPACE"},     {SDL_SCANCODE_Q, "KEY_Q"},
+        {SDL_SCANCODE_ESCAPE, "KEY_ESCAPE"},
+        {SDL_SCANCODE_KP_5, "KEY_NUMPAD5"},
+        {SDL_SCANCODE_KP_ENTER, "KEY_NUMPADENTER"},
+        {SDL_SCANCODE_RETURN, "KEY_RETURN"},
+        {SDL_SCANCODE_0, "KEY_0"},
+        {SDL_SCANCODE_F12, "KEY_F12"},
+        {SDL_SCANCODE_RCTRL, "KEY_RCONTROL"},
+        {SDL_SCANCODE_END, "KEY_END"},
+        {SDL_SCANCODE_SPACE, "KEY_SPACE"},
+        {SDL_SCANCODE_Q, "KEY_Q"},
     };
     const platform::ScancodeKeyCodes codes = makeScancodeKeyCodes();
     for (const Row& row : rows) {
         int expected = -1;
-        for (const KeyName& key : keyNameList()) {
+        for (const KeyName& key : keyNameList) {
             if (key.name == row.keyName) expected = key.code;
         }
         EXPECT_EQ(codes[row.scancode], expected) << SDL_GetScancodeName(row.scancode);

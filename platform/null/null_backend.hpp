@@ -4,7 +4,9 @@
 
 #include "platform/backend.hpp"
 
-class NullBackend : public platform::DxBackend {
+namespace platform {
+
+class NullBackend : public DxBackend {
 public:
     int setGraphMode(int width, int height, int colourDepth, int refreshRate) override;
     int changeWindowMode(int windowed) override;
@@ -27,15 +29,4 @@ private:
     int lastHandle = 0;
 };
 
-// Installs a NullBackend for as long as it lives, and the previous one after.
-class NullBackendScope {
-public:
-    NullBackendScope();
-    ~NullBackendScope();
-    NullBackendScope(const NullBackendScope&) = delete;
-    NullBackendScope& operator=(const NullBackendScope&) = delete;
-
-private:
-    NullBackend backend;
-    platform::DxBackend* previous;
-};
+}  // namespace platform

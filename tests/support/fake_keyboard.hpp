@@ -7,13 +7,10 @@
 
 #include "platform/backend.hpp"
 
+namespace testsupport {
+
 class FakeKeyboard : public platform::DxBackend {
 public:
-    FakeKeyboard() { platform::installBackend(this); }
-    ~FakeKeyboard() override { platform::installBackend(nullptr); }
-    FakeKeyboard(const FakeKeyboard&) = delete;
-    FakeKeyboard& operator=(const FakeKeyboard&) = delete;
-
     // What the next snapshot reports: byte k non-zero while key k is down.
     std::array<char, 256> down{};
 
@@ -36,4 +33,10 @@ public:
     int drawGraph(int, int, int, int) override { return 0; }
     int drawString(int, int, const char*, unsigned, unsigned) override { return 0; }
     int keyInputNumber(int, int, int, int, int) override { return -1; }
+
+private:
+    // Installed for as long as the keyboard lives.
+    platform::ScopedBackend installed{*this};
 };
+
+}  // namespace testsupport

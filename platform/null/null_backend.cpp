@@ -1,8 +1,10 @@
 // The headless back end: every picture "loads", no key is ever down, and a
 // number entry is always cancelled.
-#include "tools/replay/null_backend.hpp"
+#include "platform/null/null_backend.hpp"
 
 #include <algorithm>
+
+namespace platform {
 
 int NullBackend::setGraphMode(int, int, int, int) { return 0; }
 int NullBackend::changeWindowMode(int) { return 0; }
@@ -30,8 +32,4 @@ int NullBackend::drawGraph(int, int, int, int) { return 0; }
 int NullBackend::drawString(int, int, const char*, unsigned, unsigned) { return 0; }
 int NullBackend::keyInputNumber(int, int, int largest, int, int) { return largest + 1; }
 
-NullBackendScope::NullBackendScope() : previous(platform::installedBackend()) {
-    platform::installBackend(&backend);
-}
-
-NullBackendScope::~NullBackendScope() { platform::installBackend(previous); }
+}  // namespace platform
