@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/command_line.hpp"
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "app/watch.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -47,10 +50,26 @@ int main(int argc, char** argv) {
         return usageErrorStatus;
     }
 
+    const LaunchOptions& options = std::get<LaunchOptions>(commandLine);
+    std::optional<std::string> watchedLine;
+    if (options.playSeed) {
+        std::string error;
+        watchedLine = lineToWatch(*options.playSeed, options.playCommands, std::cin, &error);
+        if (!watchedLine) {
+            std::fprintf(stderr, "tavrel: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
     platform::SdlBackend backend;
     platform::installBackend(&backend);
     try {
-        runEntryRoutine();
+        if (watchedLine) {
+            LineWatcher watcher(*options.playSeed, *watchedLine, options.speed);
+            runEntryRoutine(watcher);
+        } else {
+            runEntryRoutine();
+        }
         return 0;
     } catch (const FatalError& error) {
         return reportFatalError(error, messageBoxWhereDisplayed());

@@ -1,0 +1,44 @@
+// The hint on show: the next move of a winning line for the position on the
+// board, found when the player asks and dropped once the position changes.
+// A hint costs nothing and changes nothing in the game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/tavrel.hpp"
+
+// The command character that asks for a hint; no key map needs it for anything else.
+inline constexpr char hintCommand = 'S';
+
+class Hints {
+public:
+    // Searches from the game's position, bounded to about one frame. A cleared
+    // game gets no hint: there is nothing left to win.
+    void ask(const Tavrel& game);
+    // Drops the hint unless the game still shows the position it was made for.
+    void forgetIfMoved(const Tavrel& game);
+    void forget() { shown_.reset(); }
+    void draw(const Tavrel& game) const;
+
+private:
+    struct Position {
+        std::uint32_t seed;
+        std::int64_t score;
+        bool cleared;
+        std::vector<Tile> stack;
+        std::array<Tile, Tavrel::registerCount> registers;
+        std::array<Tile, Tavrel::streamLength> stream;
+        std::int32_t streamHead;
+        bool operator==(const Position&) const = default;
+    };
+    static Position positionOf(const Tavrel& game);
+
+    struct Shown {
+        Position position;
+        std::optional<char> move;  // none: no win found from there
+    };
+    std::optional<Shown> shown_;
+};
