@@ -4,6 +4,7 @@
 
 #include "game/move_command.hpp"
 #include "game/tavrel.hpp"
+#include "game/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {
@@ -91,8 +92,5 @@ void Tavrel::fillStream() {
 
 Tile Tavrel::newTile() {
     lastRoll = static_cast<std::int32_t>(rnd::next());
-    if (lastRoll < 64) return 8;
-    if (lastRoll < 192) return 4;
-    if (lastRoll < 448) return 2;
-    return 1;
+    return tileOfRoll(static_cast<std::uint32_t>(lastRoll));
 }

@@ -50,6 +50,7 @@ void seedGenerator(std::uint32_t value) {
     state.generator.seed(value);
     state.currentOutput = static_cast<std::uint32_t>(state.generator());
     state.seeded = true;
+    state.draws = 0;
 }
 
 }  // namespace
@@ -68,11 +69,14 @@ void reseed() { seedGenerator(state.seed); }
 std::uint32_t next(std::uint32_t bound) {
     if (!state.seeded) seedGenerator(defaultSeed);
     state.currentOutput = static_cast<std::uint32_t>(state.generator());
+    ++state.draws;
     // A plain remainder: the bias is part of every recorded game.
     return state.currentOutput % (bound == defaultBound ? state.range : bound);
 }
 
 void setRange(std::uint32_t value) { state.range = value; }
+
+std::uint64_t drawsSinceSeeding() { return state.draws; }
 
 void resetModuleState() {
     state = Rnd{};

@@ -19,6 +19,7 @@ struct Rnd {
     std::uint32_t currentOutput = 0;
     std::uint32_t range = 0xFFFFFFFFu;
     std::uint32_t seed = 0;
+    std::uint64_t draws = 0;  // calls of next since the last seeding
 };
 
 // Stores value as the seed (0xFFFFFFFF asks for an unpredictable one) and seeds.
@@ -29,6 +30,9 @@ void reseed();
 // Advances by one output and returns it modulo bound (defaultBound: the range).
 std::uint32_t next(std::uint32_t bound = defaultBound);
 void setRange(std::uint32_t value);
+// Calls of next since the last seeding: with the seed it fixes where a game's
+// rolls have got to, which the solver needs to plan from a game under way.
+std::uint64_t drawsSinceSeeding();
 
 // A decimal seed from 0 to 4294967294 (all ones would ask for an unpredictable
 // one); nothing else, not even a sign or a blank, is accepted.

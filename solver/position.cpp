@@ -1,0 +1,122 @@
+// The solver's position: the game's rules on the compact board, with the seed's
+// rolls drawn as the game draws them (seeding, then skipping the first output).
+#include <algorithm>
+
+#include "game/tavrel.hpp"
+#include "game/tile_of_roll.hpp"
+#include "rnd/rnd.hpp"
+#include "solver/solver.hpp"
+
+namespace solver {
+
+namespace {
+constexpr std::uint32_t rollRange = 1000;
+}
+
+Code codeOfRoll(std::uint32_t roll) { return codeOf(tileOfRoll(roll)); }
+
+Position::Position(std::uint32_t seed) : seed_(seed) { restart(); }
+
+void Position::restart() {
+    generator_.seed(seed_);
+    generator_.discard(1);
+    for (Code& place : stream_) place = codeOfRoll(generator_() % rollRange);
+    head_ = 0;
+    rollsUsed_ = 0;
+    board_ = Board{};
+    score_ = 0;
+    cleared_ = false;
+}
+
+Code Position::takeStreamTile() {
+    const Code code = stream_[head_];
+    stream_[head_] = codeOfRoll(generator_() % rollRange);
+    head_ = (head_ + 1) % streamLength;
+    ++rollsUsed_;
+    return code;
+}
+
+void Position::apply(char command) {
+    if (command == 'R') return restart();
+    if (cleared_) return;
+    int r = 0;
+    switch (command) {
+        case '1': r = 2; [[fallthrough]];
+        case '4': r = r ? r : 1; [[fallthrough]];
+        case '7':
+            if (!board_.canPush(r)) return;
+            board_.push(r);
+            score_ = afterMoveCost(score_);
+            return;
+        case '3': r = 2; [[fallthrough]];
+        case '6': r = r ? r : 1; [[fallthrough]];
+        case '9':
+            if (!board_.canPop(r)) return;
+            board_.pop(r);
+            score_ = afterMoveCost(score_);
+            return;
+        case '2':
+            if (!board_.canFeed()) return;
+            board_.put(takeStreamTile());
+            score_ += feedReward;
+            return;
+        case '5': {
+            const Code formed = board_.merge();
+            if (formed == 0) return;
+            takeStreamTile();
+            score_ += mergeReward(formed);
+            if (board_.won()) {
+                score_ *= 2;
+                cleared_ = true;
+            }
+            return;
+        }
+        default: return;
+    }
+}
+
+Position positionAfter(std::uint32_t seed, std::string_view commands) {
+    Position position(seed);
+    for (char command : commands) position.apply(command);
+    return position;
+}
+
+std::optional<Position> fromGame(const Tavrel& game, std::uint32_t seed, std::uint64_t rollsDrawn) {
+    // The stream's ten first rolls came before any feed or merge.
+    if (rollsDrawn < streamLength || game.stackCount < 0 || game.stackCount > stackLimit ||
+        game.stack.size() < static_cast<std::size_t>(game.stackCount)) {
+        return std::nullopt;
+    }
+    Position position(seed);
+    position.generator_.seed(seed);
+    position.generator_.discard(1 + rollsDrawn - streamLength);
+    position.rollsUsed_ = rollsDrawn - streamLength;
+    for (int i = 0; i < streamLength; ++i) {
+        position.stream_[i] = codeOfRoll(position.generator_() % rollRange);
+    }
+    // The ring's place of the next tile is the game's business; only the order counts.
+    for (int i = 0; i < streamLength; ++i) {
+        const Tile shown = game.stream[(game.streamHead + i) % Tavrel::streamLength];
+        if (codeOf(shown) != position.stream_[i] || tileOf(codeOf(shown)) != shown) {
+            return std::nullopt;
+        }
+    }
+    auto isTile = [](Tile t) { return t >= 0 && t <= Tavrel::winningTile && tileOf(codeOf(t)) == t; };
+    for (int i = 0; i < game.stackCount; ++i) {
+        if (!isTile(game.stack[i]) || game.stack[i] == 0) return std::nullopt;
+        position.board_.put(codeOf(game.stack[i]));
+    }
+    for (int r = 0; r < registerCount; ++r) {
+        if (!isTile(game.registers[r])) return std::nullopt;
+        position.board_.registers[r] = codeOf(game.registers[r]);
+    }
+    position.score_ = game.score;
+    position.cleared_ = game.cleared;
+    return position;
+}
+
+std::optional<Position> fromGame(const Tavrel& game) {
+    return fromGame(game, rnd::getSeed(), rnd::drawsSinceSeeding());
+}
+
+}  // namespace solver

@@ -1,0 +1,376 @@
+// The search. Between two feeds every board with empty registers that pops,
+// pushes and merges reach is enumerated; a beam over feeds keeps the most
+// promising of them. The line found is played once more on the position's own
+// rules before it is handed out.
+#include <algorithm>
+#include <vector>
+
+#include "solver/solver.hpp"
+
+namespace solver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t rollRange = 1000;
+constexpr char popCommand[registerCount] = {'9', '6', '3'};
+constexpr char pushCommand[registerCount] = {'7', '4', '1'};
+
+// The codes of the coming rolls, 0 the next one, drawn as far as asked.
+class Future {
+public:
+    explicit Future(const Position& position) : generator(position.generator()) {
+        for (int i = 0; i < streamLength; ++i) codes.push_back(position.stream(i));
+    }
+    Code at(std::size_t index) {
+        while (codes.size() <= index) codes.push_back(codeOfRoll(generator() % rollRange));
+        return codes[index];
+    }
+    std::size_t bytes() const { return codes.capacity(); }
+
+private:
+    std::vector<Code> codes;
+    std::mt19937 generator;
+};
+
+struct Step {
+    Board board;
+    std::int64_t score;
+    std::int32_t parent;
+    char move;
+    bool won;
+};
+
+// Every board that pops, pushes and merges reach from one board, each first
+// reached by the fewest moves (merges are fixed by the tiles, so that is also
+// the best score). Pops go to the lowest empty register only: which register
+// holds a tile never changes what can follow.
+class Closure {
+public:
+    Closure() : table(tableSize) {}
+
+    void run(const Board& start, std::int64_t score) {
+        steps.clear();
+        ends.clear();
+        wins.clear();
+        ++stamp;
+        add(start, score, -1, 0);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].won) continue;
+            const Board board = steps[i].board;
+            const std::int64_t paid = afterMoveCost(steps[i].score);
+            const auto from = static_cast<std::int32_t>(i);
+            // Undoing the last move leads back to a board already listed.
+            const char last = steps[i].move;
+            const bool pushed = last == '7' || last == '4' || last == '1';
+            if (board.count > 0 && !pushed) {
+                for (int r = 0; r < registerCount; ++r) {
+                    if (board.registers[r] != 0) continue;
+                    Board next = board;
+                    next.pop(r);
+                    add(next, paid, from, popCommand[r]);
+                    break;
+                }
+            }
+            if (board.count < stackLimit) {
+                for (int r = 0; r < registerCount; ++r) {
+                    const Code code = board.registers[r];
+                    if (code == 0 || last == popCommand[r] ||
+                        (r > 0 && board.registers[0] == code) ||
+                        (r > 1 && board.registers[1] == code)) {
+                        continue;
+                    }
+                    Board next = board;
+                    next.push(r);
+                    add(next, paid, from, pushCommand[r]);
+                }
+            }
+            Board next = board;
+            if (const Code formed = next.merge()) {
+                const std::int64_t earned = steps[i].score + mergeReward(formed);
+                if (next.won()) {
+                    wins.push_back(static_cast<std::int32_t>(steps.size()));
+                    steps.push_back({next, earned * 2, from, '5', true});
+                } else {
+                    add(next, earned, from, '5');
+                }
+            }
+        }
+    }
+
+    std::string path(std::int32_t index) const {
+        std::string moves;
+        for (; steps[index].parent >= 0; index = steps[index].parent) moves += steps[index].move;
+        std::reverse(moves.begin(), moves.end());
+        return moves;
+    }
+
+    std::size_t bytes() const {
+        return steps.capacity() * sizeof(Step) + table.size() * sizeof(Slot) +
+               (ends.capacity() + wins.capacity()) * sizeof(std::int32_t);
+    }
+
+    std::vector<Step> steps;
+    std::vector<std::int32_t> ends;  // boards with empty registers, the start among them
+    std::vector<std::int32_t> wins;
+
+private:
+    static constexpr std::size_t tableSize = 1024;
+    // Three times what boards of real games reach; past it the rest is left unexplored.
+    static constexpr std::size_t stepLimit = 400;
+
+    struct Slot {
+        std::uint64_t stack;
+        std::uint16_t registers;
+        std::uint32_t stamp = 0;
+    };
+
+    void add(const Board& board, std::int64_t score, std::int32_t parent, char move) {
+        if (steps.size() >= stepLimit) return;
+        const std::uint16_t registers = board.registerKey();
+        std::size_t slot = static_cast<std::size_t>(
+                               ((board.stack ^ (std::uint64_t{registers} << 48)) *
+                                0x9E3779B97F4A7C15ull) >> 52) &
+                           (tableSize - 1);
+        for (;; slot = (slot + 1) & (tableSize - 1)) {
+            Slot& entry = table[slot];
+            if (entry.stamp != stamp) {
+                entry = {board.stack, registers, stamp};
+                break;
+            }
+            if (entry.stack == board.stack && entry.registers == registers) return;
+        }
+        if (registers == 0) ends.push_back(static_cast<std::int32_t>(steps.size()));
+        steps.push_back({board, score, parent, move, false});
+    }
+
+    std::vector<Slot> table;
+    std::uint32_t stamp = 0;
+};
+
+struct Node {
+    std::uint64_t stack;
+    std::int64_t score;
+    std::uint32_t used;    // rolls used since the search's start
+    std::uint32_t parent;  // index of the node it was fed from
+    std::uint16_t step;    // the closure step that reached it from its parent
+    std::uint8_t count;
+};
+
+// Higher is better. A stack that grows smaller towards the top takes every new
+// tile; a smaller tile under a larger one is buried until the larger one leaves.
+double evaluate(const Node& node, Goal goal) {
+    double value = 0;
+    double buried = 0;
+    Code below = winningCode;
+    for (int i = 0; i < node.count; ++i) {
+        const Code code = static_cast<Code>((node.stack >> (4 * i)) & 15u);
+        value += tileOf(code);
+        if (code > below) buried += code - below;
+        below = code;
+    }
+    const double shape = value - 150.0 * node.count - 10.0 * buried;
+    // Too little weight on the shape and the beam plays itself to death before any win.
+    return goal == Goal::score ? shape + 20.0 * static_cast<double>(node.score) : shape;
+}
+
+struct Limits {
+    Clock::time_point deadline;
+    bool timed;
+    const std::atomic<bool>* cancel;
+    bool over() const {
+        return (timed && Clock::now() >= deadline) ||
+               (cancel != nullptr && cancel->load(std::memory_order_relaxed));
+    }
+};
+
+struct Found {
+    bool won = false;
+    std::int64_t score = 0;
+    std::string line;
+};
+
+class Beam {
+public:
+    Beam(const Position& start, Future& future, Closure& closure)
+        : start(start), future(future), closure(closure) {}
+
+    // One beam of this width. The quick goal stops at the first win; the score
+    // goal plays on and keeps the best win.
+    Found run(std::size_t width, Goal goal, const Limits& limits, std::size_t& bytes) {
+        nodes.clear();
+        Found found;
+        std::int64_t bestScore = -1;
+        Node bestNode{};
+
+        std::vector<Node> candidates;
+        // A beam of one keeps its line as it goes, from the closure still at hand.
+        std::string greedyLine;
+        std::string greedyWin;
+        auto expand = [&](std::uint32_t parent, std::uint32_t used) {
+            for (std::int32_t end : closure.ends) {
+                const Step& step = closure.steps[end];
+                candidates.push_back({step.board.stack, step.score,
+                                      used + static_cast<std::uint32_t>(mergesTo(step.board)),
+                                      parent, static_cast<std::uint16_t>(end),
+                                      static_cast<std::uint8_t>(step.board.count)});
+            }
+            for (std::int32_t win : closure.wins) {
+                const Step& step = closure.steps[win];
+                if (step.score <= bestScore) continue;
+                if (width == 1) {
+                    greedyWin = greedyLine + (parent == noParent ? "" : "2") + closure.path(win);
+                }
+                bestScore = step.score;
+                bestNode = {step.board.stack, step.score, used, parent,
+                            static_cast<std::uint16_t>(win), 0};
+            }
+        };
+
+        closureStart = start.board();
+        tilesAtClosureStart = closureStart.count + registerTiles(closureStart);
+        closure.run(closureStart, start.score());
+        expand(noParent, 0);
+        std::size_t parents = 1;
+        for (bool first = true;; first = false) {
+            if (bestScore >= 0 && goal == Goal::win) break;
+            keepBest(candidates, width, goal, parents > 1);
+            if (candidates.empty() || limits.over()) break;
+            if (width == 1) {
+                if (!first) greedyLine += '2';
+                greedyLine += closure.path(candidates[0].step);
+            }
+            const std::size_t layerStart = nodes.size();
+            nodes.insert(nodes.end(), candidates.begin(), candidates.end());
+            parents = candidates.size();
+            candidates.clear();
+            for (std::size_t i = layerStart; i < nodes.size(); ++i) {
+                const Node node = nodes[i];
+                if (node.count >= stackLimit) continue;
+                Board board{node.stack, node.count, {}};
+                board.put(future.at(node.used));
+                closureStart = board;
+                tilesAtClosureStart = board.count;
+                closure.run(board, node.score + feedReward);
+                expand(static_cast<std::uint32_t>(i), node.used + 1);
+                if (bestScore >= 0 && goal == Goal::win) break;
+            }
+        }
+        bytes = std::max(bytes, footprint());
+        if (bestScore < 0) return found;
+        found.won = true;
+        found.score = bestScore;
+        found.line = width == 1 ? greedyWin : lineTo(bestNode);
+        return found;
+    }
+
+private:
+    static int registerTiles(const Board& board) {
+        return (board.registers[0] != 0) + (board.registers[1] != 0) + (board.registers[2] != 0);
+    }
+    int mergesTo(const Board& board) const {
+        return tilesAtClosureStart - board.count - registerTiles(board);
+    }
+
+    void keepBest(std::vector<Node>& candidates, std::size_t width, Goal goal, bool manyParents) {
+        if (manyParents && candidates.size() > 1) {
+            // The same stack with the same rolls used has the same future: keep its best score.
+            std::sort(candidates.begin(), candidates.end(), [](const Node& a, const Node& b) {
+                if (a.stack != b.stack) return a.stack < b.stack;
+                if (a.used != b.used) return a.used < b.used;
+                return a.score > b.score;
+            });
+            candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                         [](const Node& a, const Node& b) {
+                                             return a.stack == b.stack && a.used == b.used;
+                                         }),
+                             candidates.end());
+        }
+        if (candidates.size() <= width) return;
+        ranked.clear();
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            ranked.push_back({evaluate(candidates[i], goal), i});
+        }
+        std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(width),
+                         ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        kept.clear();
+        for (std::size_t i = 0; i < width; ++i) kept.push_back(candidates[ranked[i].second]);
+        candidates.swap(kept);
+    }
+
+    // The moves from the start to a node: each layer's closure is run again
+    // from the parent, and reaches the same steps in the same order.
+    std::string lineTo(Node node) {
+        std::vector<std::string> pieces;
+        for (; node.parent != noParent; node = nodes[node.parent]) {
+            const Node& parent = nodes[node.parent];
+            Board board{parent.stack, parent.count, {}};
+            board.put(future.at(parent.used));
+            closure.run(board, parent.score + feedReward);
+            pieces.push_back("2" + closure.path(node.step));
+        }
+        closure.run(start.board(), start.score());
+        pieces.push_back(closure.path(node.step));
+        std::string line;
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) line += *piece;
+        return line;
+    }
+
+    std::size_t footprint() const {
+        return (nodes.capacity() + kept.capacity()) * sizeof(Node) +
+               ranked.capacity() * sizeof(ranked[0]) + closure.bytes() + future.bytes();
+    }
+
+    const Position& start;
+    Future& future;
+    Closure& closure;
+    static constexpr std::uint32_t noParent = 0xFFFFFFFFu;
+    std::vector<Node> nodes;  // every layer kept, one after the other
+    std::vector<Node> kept;
+    std::vector<std::pair<double, std::size_t>> ranked;
+    Board closureStart;
+    int tilesAtClosureStart = 0;
+};
+
+}  // namespace
+
+Solution solve(const Position& position, const Options& options) {
+    Solution solution;
+    solution.finalScore = position.score();
+    if (position.cleared()) {
+        solution.won = true;
+        return solution;
+    }
+    const Limits limits{Clock::now() + options.timeLimit, options.timeLimit.count() > 0,
+                        options.cancel};
+    Future future(position);
+    Closure closure;
+    Beam beam(position, future, closure);
+    const int effort = std::max(options.effort, 1);
+
+    Found best;
+    // Widening beams until one wins; most seeds fall to the first, greedy one.
+    for (std::size_t width = 1; width <= (std::size_t{1} << (10 + 2 * effort)) && !best.won;
+         width *= 2) {
+        best = beam.run(width, Goal::win, limits, solution.searchBytes);
+        if (limits.over()) break;
+    }
+    if (options.goal == Goal::score && !limits.over()) {
+        const std::size_t width = std::size_t{4} << (2 * effort);
+        Found played = beam.run(width, Goal::score, limits, solution.searchBytes);
+        if (played.won && (!best.won || played.score > best.score)) best = played;
+    }
+    if (!best.won) return solution;
+
+    // The line is played on the position's rules once more: a search fault can
+    // never hand out a win that is not one.
+    Position replayed = position;
+    for (char command : best.line) replayed.apply(command);
+    if (!replayed.cleared()) return solution;
+    solution.won = true;
+    solution.finalScore = replayed.score();
+    solution.line = std::move(best.line);
+    return solution;
+}
+
+}  // namespace solver

@@ -1,0 +1,95 @@
+// The solver: finds a winning, or a high-scoring winning, line of moves for a
+// position of any seed. Plans on its own compact board and its own copy of the
+// seed's rolls; never touches the game's random source or draws anything.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "solver/board.hpp"
+
+class Tavrel;
+
+namespace solver {
+
+// The tile of a roll of 0 to 999, as the game rolls it.
+Code codeOfRoll(std::uint32_t roll);
+
+// A game at some point: the board, the score and the coming tiles, which follow
+// from the seed and the number of rolls used.
+class Position {
+public:
+    // The start of the seed's game, as entering the seed and restarting leave it.
+    explicit Position(std::uint32_t seed);
+
+    // One command character as the game runs it: the moves '1' to '9' and the
+    // restart 'R'; every other character does nothing, as in a replay.
+    void apply(char command);
+
+    std::uint32_t seed() const { return seed_; }
+    // Feeds and merges since the start: each used one roll.
+    std::uint64_t rollsUsed() const { return rollsUsed_; }
+    std::int64_t score() const { return score_; }
+    bool cleared() const { return cleared_; }
+    const Board& board() const { return board_; }
+    // The coming tiles in feeding order, 0 the next one.
+    Code stream(int place) const { return stream_[(head_ + place) % streamLength]; }
+    // The seed's generator after the rolls of the stream: it rolls what comes next.
+    const std::mt19937& generator() const { return generator_; }
+
+private:
+    friend std::optional<Position> fromGame(const Tavrel&, std::uint32_t, std::uint64_t);
+    void restart();
+    Code takeStreamTile();
+
+    std::uint32_t seed_;
+    std::mt19937 generator_;
+    std::array<Code, streamLength> stream_{};
+    int head_ = 0;
+    std::uint64_t rollsUsed_ = 0;
+    Board board_;
+    std::int64_t score_ = 0;
+    bool cleared_ = false;
+};
+
+// The position that these command characters reach from the seed's start.
+Position positionAfter(std::uint32_t seed, std::string_view commands);
+
+// The game object's position, given the seed its random source was last seeded
+// with and the number of rolls drawn since then; none when its stream does not
+// show those rolls.
+std::optional<Position> fromGame(const Tavrel& game, std::uint32_t seed, std::uint64_t rollsDrawn);
+// The same with the seed and the count of rolls read from this thread's random
+// source: call it on the game's own thread.
+std::optional<Position> fromGame(const Tavrel& game);
+
+enum class Goal { win, score };
+
+struct Options {
+    Goal goal = Goal::score;
+    int effort = 1;  // 1 and up: wider searches, more time
+    // Zero: no limit. Otherwise the search returns its best by then.
+    std::chrono::milliseconds timeLimit{0};
+    // When set from another thread, the search returns its best so far.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct Solution {
+    bool won = false;
+    // The score after the line; with no win found, the position's own score.
+    std::int64_t finalScore = 0;
+    // Move characters from the position on; empty when no win was found.
+    std::string line;
+    // The most memory the search's tables held.
+    std::size_t searchBytes = 0;
+};
+
+Solution solve(const Position& position, const Options& options);
+
+}  // namespace solver

@@ -1,0 +1,212 @@
+// tavrel-solve run as a player runs it, in a game folder of its own; every line
+// it prints is played on the independent model of the rules.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/input/temp_folder.hpp"
+#include "tests/rules/reference_rules.hpp"
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ToolRun runSolve(const TempFolder& folder, const std::vector<std::string>& arguments,
+                 const std::string& input = "") {
+    folder.write("stdin", input);
+    std::string command = "cd " + quoted(folder.path().string()) + " && " + TAVREL_SOLVE_PATH;
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    command += " <stdin >stdout 2>stderr";
+    const int result = std::system(command.c_str());
+    const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return {status, slurp(folder.path() / "stdout"), slurp(folder.path() / "stderr")};
+}
+
+struct Line {
+    std::uint32_t seed;
+    int won;
+    std::int64_t score;
+    std::size_t moves;
+    std::string line;
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
+         start = end + 1) {
+        parts.push_back(text.substr(start, end - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The output's lines, each checked for its five fields.
+std::vector<Line> parse(const std::string& out) {
+    std::vector<Line> lines;
+    EXPECT_TRUE(out.empty() || out.back() == '\n') << out;
+    for (const std::string& text : split(out, '\n')) {
+        if (text.empty()) continue;
+        const auto fields = split(text, '\t');
+        EXPECT_EQ(fields.size(), 5u) << text;
+        if (fields.size() != 5) continue;
+        lines.push_back({static_cast<std::uint32_t>(std::stoul(fields[0])), std::stoi(fields[1]),
+                         std::stoll(fields[2]), std::stoul(fields[3]), fields[4]});
+    }
+    return lines;
+}
+
+// The line wins on the model of the rules with the score printed.
+void expectProvenWin(const Line& line, const std::string& from = "") {
+    SCOPED_TRACE("seed " + std::to_string(line.seed));
+    EXPECT_EQ(line.won, 1);
+    EXPECT_EQ(line.moves, line.line.size());
+    EXPECT_EQ(line.line.find_first_not_of("12345679"), std::string::npos);
+    rulestest::ModelGame model(line.seed);
+    for (char c : from + line.line) model.command(c);
+    const std::string state = model.describe();
+    EXPECT_NE(state.find("\ncleared 1\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("\nscore " + std::to_string(line.score) + "\n"), std::string::npos)
+        << state;
+}
+
+class SolveTool : public ::testing::Test {
+protected:
+    TempFolder gameFolder;
+    void SetUp() override { gameFolder.write("config/keymap.txt", "NUMPAD2 = 2\n"); }
+};
+
+TEST_F(SolveTool, PrintsAProvenWinForASeed) {
+    for (const char* goal : {"win", "score"}) {
+        SCOPED_TRACE(goal);
+        const ToolRun run = runSolve(gameFolder, {"4242", "--goal", goal});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const auto lines = parse(run.out);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].seed, 4242u);
+        expectProvenWin(lines[0]);
+    }
+}
+
+TEST_F(SolveTool, ContinuesFromThePositionOfACommandPrefix) {
+    const std::string from = "2222963574R2229635";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"77", "--from", from, "--goal", "win"},
+          std::vector<std::string>{"--from", "-", "--goal", "win", "77"}}) {
+        const ToolRun run = runSolve(gameFolder, arguments, from);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto lines = parse(run.out);
+        ASSERT_EQ(lines.size(), 1u);
+        expectProvenWin(lines[0], from);
+    }
+}
+
+TEST_F(SolveTool, SolvesARangeInOrderAndResumesItsOutputFile) {
+    const ToolRun whole = runSolve(gameFolder, {"--range", "3", "6", "--jobs", "2", "--goal", "win"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.err, "") << "no progress bar when standard error is no terminal";
+    const auto lines = parse(whole.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].seed, 3 + i);
+        expectProvenWin(lines[i]);
+    }
+
+    // A run stopped while writing seed 5's line: seeds 3 and 4 are kept as they
+    // are, the half line goes, and 5 and 6 are solved again.
+    const std::vector<std::string> rows = split(whole.out, '\n');
+    const std::string kept = rows[1] + "\n" + rows[0] + "\n";
+    const std::string path = gameFolder.write("solved.tsv", kept + rows[2].substr(0, 9));
+    const ToolRun resumed = runSolve(
+        gameFolder, {"--range", "3", "6", "--output", path, "--goal", "win", "--stats"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, "");
+    EXPECT_EQ(slurp(path), kept + rows[2] + "\n" + rows[3] + "\n");
+    EXPECT_NE(resumed.err.find("seeds 2, won 2"), std::string::npos) << resumed.err;
+
+    // Nothing left to do: the file stays as it is.
+    ASSERT_EQ(runSolve(gameFolder, {"--range", "3", "6", "--output", path}).status, 0);
+    EXPECT_EQ(slurp(path), kept + rows[2] + "\n" + rows[3] + "\n");
+}
+
+TEST_F(SolveTool, LeavesAnOutputFileItDoesNotKnowAlone) {
+    const std::string text = "seed 3 score 12\n3\t1\t100\t2\t22\n";
+    const std::string path = gameFolder.write("notes.txt", text);
+    const ToolRun run = runSolve(gameFolder, {"--range", "3", "4", "--output", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tavrel-solve: " + path + " line 1 is not a tavrel-solve line\n");
+    EXPECT_EQ(slurp(path), text);
+}
+
+TEST_F(SolveTool, RefusesBadArgumentsWithOneUsageLine) {
+    const std::vector<std::vector<std::string>> rows = {
+        {},
+        {"x"},
+        {"-1"},
+        {"1", "2"},
+        {"4294967295"},
+        {"1", "--goal"},
+        {"1", "--goal", "best"},
+        {"1", "--effort", "0"},
+        {"1", "--effort", "5"},
+        {"1", "--effort", "+1"},
+        {"1", "--from"},
+        {"1", "--from", "2", "--from", "2"},
+        {"1", "--jobs", "2"},
+        {"1", "--output", "out.tsv"},
+        {"1", "--bogus"},
+        {"--range", "5"},
+        {"--range", "6", "5"},
+        {"--range", "1", "2", "3"},
+        {"--range", "1", "2", "--jobs", "0"},
+        {"--range", "1", "2", "--jobs", "x"},
+        {"--range", "1", "2", "--output", ""},
+        {"--range", "1", "2", "--range", "1", "2"},
+    };
+    for (const auto& arguments : rows) {
+        std::string shown;
+        for (const std::string& argument : arguments) shown += "[" + argument + "] ";
+        SCOPED_TRACE("arguments " + shown);
+        const ToolRun run = runSolve(gameFolder, arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("usage: tavrel-solve SEED")) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not exactly one line: " << run.err;
+    }
+}
+
+TEST(SolveToolOutsideTheGameFolder, ReportsTheMissingKeyMapLikeTheGame) {
+    TempFolder empty;
+    const ToolRun run = runSolve(empty, {"1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (No such file or "
+              "directory)\n");
+}
+
+}  // namespace
