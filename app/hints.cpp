@@ -1,5 +1,5 @@
-// Hints: asks the solver for the next move of a winning line from the board's
-// position, within one frame's time, and keeps it while that position stands.
+// Hints: the next move of a winning line from the board's position, from the
+// line already found or a new search within one frame's time.
 #include "app/hints.hpp"
 
 #include <chrono>
@@ -13,23 +13,45 @@ namespace {
 // The frame loop waits 50 ms a frame; the search may take no longer than that.
 constexpr std::chrono::milliseconds searchLimit{45};
 
-// The first move of a winning line from the game's position; none when the
-// search finds no win there in its time.
-std::optional<char> nextWinningMove(const Tavrel& game) {
-    const std::optional<solver::Position> position = solver::fromGame(game);
-    if (!position) return std::nullopt;
-    solver::Options options;
-    options.goal = solver::Goal::win;
-    options.timeLimit = searchLimit;
-    const solver::Solution solution = solver::solve(*position, options);
-    if (!solution.won || solution.line.empty()) return std::nullopt;
-    return solution.line.front();
+bool samePosition(const solver::Position& a, const solver::Position& b) {
+    return a.seed() == b.seed() && a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
+           a.board().stack == b.board().stack && a.board().count == b.board().count &&
+           a.board().registers == b.board().registers;
 }
 
 }  // namespace
 
-Hints::Position Hints::positionOf(const Tavrel& game) {
-    return Position{rnd::getSeed(),
+// The plan's next move when the game still stands on the plan's line (the
+// player followed it, or did not move); else the first move of a new search.
+// A quick win: a search for the best score would take a third of a frame or
+// more for each new line. None when the search finds no win in its time.
+std::optional<char> Hints::nextMove(const Tavrel& game) {
+    const std::optional<solver::Position> now = solver::fromGame(game);
+    if (!now) return std::nullopt;
+    if (plan_) {
+        solver::Position along = plan_->from;
+        for (std::size_t done = 0; done < plan_->line.size(); ++done) {
+            if (samePosition(along, *now)) {
+                plan_ = Plan{along, plan_->line.substr(done)};
+                return plan_->line.front();
+            }
+            along.apply(plan_->line[done]);
+        }
+    }
+    solver::Options options;
+    options.goal = solver::Goal::win;
+    options.timeLimit = searchLimit;
+    solver::Solution solution = solver::solve(*now, options);
+    if (!solution.won || solution.line.empty()) {
+        plan_.reset();
+        return std::nullopt;
+    }
+    plan_ = Plan{*now, std::move(solution.line)};
+    return plan_->line.front();
+}
+
+Hints::BoardState Hints::stateOf(const Tavrel& game) {
+    return BoardState{rnd::getSeed(),
                     game.score,
                     game.cleared,
                     std::vector<Tile>(game.stack.begin(), game.stack.begin() + game.stackCount),
@@ -40,11 +62,11 @@ Hints::Position Hints::positionOf(const Tavrel& game) {
 
 void Hints::ask(const Tavrel& game) {
     if (game.cleared) return;
-    shown_ = Shown{positionOf(game), nextWinningMove(game)};
+    shown_ = Shown{stateOf(game), nextMove(game)};
 }
 
 void Hints::forgetIfMoved(const Tavrel& game) {
-    if (shown_ && !(shown_->position == positionOf(game))) shown_.reset();
+    if (shown_ && !(shown_->state == stateOf(game))) shown_.reset();
 }
 
 void Hints::draw(const Tavrel& game) const {

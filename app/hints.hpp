@@ -1,14 +1,18 @@
 // The hint on show: the next move of a winning line for the position on the
 // board, found when the player asks and dropped once the position changes.
-// A hint costs nothing and changes nothing in the game.
+// A player who follows the hints stays on the line they came from, so the
+// hints cannot lead round in circles. A hint costs nothing and changes nothing
+// in the game.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/tavrel.hpp"
+#include "solver/solver.hpp"
 
 // The command character that asks for a hint; no key map needs it for anything else.
 inline constexpr char hintCommand = 'S';
@@ -24,7 +28,8 @@ public:
     void draw(const Tavrel& game) const;
 
 private:
-    struct Position {
+    // What the board shows, to tell when a hint no longer fits it.
+    struct BoardState {
         std::uint32_t seed;
         std::int64_t score;
         bool cleared;
@@ -32,13 +37,22 @@ private:
         std::array<Tile, Tavrel::registerCount> registers;
         std::array<Tile, Tavrel::streamLength> stream;
         std::int32_t streamHead;
-        bool operator==(const Position&) const = default;
+        bool operator==(const BoardState&) const = default;
     };
-    static Position positionOf(const Tavrel& game);
+    static BoardState stateOf(const Tavrel& game);
 
     struct Shown {
-        Position position;
+        BoardState state;
         std::optional<char> move;  // none: no win found from there
     };
     std::optional<Shown> shown_;
+
+    // The winning line the last search found, from the position `from` on.
+    struct Plan {
+        solver::Position from;
+        std::string line;
+    };
+    std::optional<Plan> plan_;
+
+    std::optional<char> nextMove(const Tavrel& game);
 };

@@ -21,10 +21,11 @@ constexpr unsigned hintColour = 0x80E0FF;
 constexpr int hintX = lineColumn;
 constexpr int hintY = 240;
 
-// Right of the stack's case, pointing at a stack place.
-constexpr int stackMarkX = Tavrel::_StackPos + Tavrel::_StackImageSize + caseMargin + 3;
+// On the stack case's right edge, pointing at a stack place: one character,
+// so the mark of the bottom place stays clear of the score beside it.
+constexpr int stackMarkX = Tavrel::_StackPos + Tavrel::_StackImageSize + 1;
 // Left of the registers' case, pointing at a register.
-constexpr int registerMarkX = Tavrel::_RegisterPos - caseMargin - 12;
+constexpr int registerMarkX = Tavrel::_RegisterPos - caseMargin - 20;
 // Under the stream's case, pointing up at its next tile.
 constexpr int streamMarkX = Tavrel::_StreamPos + 6;
 constexpr int streamMarkY = streamY + Tavrel::_StreamImageSize + caseMargin;
@@ -37,7 +38,7 @@ void markStackPlace(int place, unsigned colour) {
 }
 
 void markRegister(int r, unsigned colour) {
-    drawText(registerMarkX, registerCellY(r) + registerMarkDrop, ">", colour);
+    drawText(registerMarkX, registerCellY(r) + registerMarkDrop, "->", colour);
 }
 
 void markMove(const Tavrel& game, const MoveCommand& move) {
