@@ -44,8 +44,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             } else if (auto factor = parseNumber(value, 1, LaunchOptions::largestScale)) {
                 options.scale = *factor;
             } else {
-                return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) +
-                                  "'"};
+                return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) + "'"};
             }
         } else if (option == "--speed") {
             if (!hasValue) return missingValue();

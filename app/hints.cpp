@@ -51,13 +51,11 @@ std::optional<char> Hints::nextMove(const Tavrel& game) {
 }
 
 Hints::BoardState Hints::stateOf(const Tavrel& game) {
-    return BoardState{rnd::getSeed(),
-                    game.score,
-                    game.cleared,
-                    std::vector<Tile>(game.stack.begin(), game.stack.begin() + game.stackCount),
-                    game.registers,
-                    game.stream,
-                    game.streamHead};
+    return BoardState{
+        rnd::getSeed(), game.score,
+        game.cleared,   std::vector<Tile>(game.stack.begin(), game.stack.begin() + game.stackCount),
+        game.registers, game.stream,
+        game.streamHead};
 }
 
 void Hints::ask(const Tavrel& game) {

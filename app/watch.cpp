@@ -48,8 +48,9 @@ ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
     return ScanOutcome::carryOn;
 }
 
-std::optional<std::string> lineToWatch(std::uint32_t seed, const std::optional<std::string>& commands,
-                                       std::istream& in, std::string* error) {
+std::optional<std::string> lineToWatch(std::uint32_t seed,
+                                       const std::optional<std::string>& commands, std::istream& in,
+                                       std::string* error) {
     if (commands && *commands != "-") return *commands;
     if (commands) {
         std::string line(std::istreambuf_iterator<char>(in), {});

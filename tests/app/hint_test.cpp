@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/entry.hpp"
@@ -73,9 +73,8 @@ HintRun runHint(std::uint32_t seed, const std::string& line, const std::vector<s
     for (const std::string& key : keys) script += key + "\n-\n";
     HintRun result{testsupport::runDemoScript(folder, script), {}};
     const auto all = testsupport::framesOf(result.run.trace);
-    const auto start = std::find_if(all.begin(), all.end(), [](const auto& frame) {
-        return snapshotOf(frame) == "KEY_F1";
-    });
+    const auto start = std::find_if(
+        all.begin(), all.end(), [](const auto& frame) { return snapshotOf(frame) == "KEY_F1"; });
     result.frames.assign(start, all.end());
     return result;
 }
@@ -131,10 +130,21 @@ std::vector<std::string> expectedMarks(const solver::Position& position, char mo
     const char* to = "0x40FFA0";
     switch (move) {
         case '2': return {"DrawString 36 35 \"^\" 0xFFB040 0x000000", stackMark(count, to)};
-        case '9': case '6': case '3':
-            return {stackMark(count - 1, from), registerMark(move == '9' ? 0 : move == '6' ? 1 : 2, to)};
-        case '7': case '4': case '1':
-            return {registerMark(move == '7' ? 0 : move == '4' ? 1 : 2, from), stackMark(count, to)};
+        case '9':
+        case '6':
+        case '3':
+            return {stackMark(count - 1, from), registerMark(move == '9'   ? 0
+                                                             : move == '6' ? 1
+                                                                           : 2,
+                                                             to)};
+        case '7':
+        case '4':
+        case '1':
+            return {registerMark(move == '7'   ? 0
+                                 : move == '4' ? 1
+                                               : 2,
+                                 from),
+                    stackMark(count, to)};
         case '5':
             for (const auto& [a, b] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
                 const auto& r = position.board().registers;
@@ -196,7 +206,8 @@ TEST(Hints, NameALegalMoveOfAWinningLineMarkItAndCostNothing) {
         const std::vector<std::string> board = drawnLines(before);
         const std::vector<std::string> withHint = drawnLines(shown);
         ASSERT_GE(withHint.size(), board.size());
-        EXPECT_EQ(std::vector<std::string>(withHint.begin(), withHint.begin() + board.size()), board);
+        EXPECT_EQ(std::vector<std::string>(withHint.begin(), withHint.begin() + board.size()),
+                  board);
         ASSERT_GT(withHint.size(), board.size());
         EXPECT_TRUE(withHint[board.size()].starts_with(hintPrefix)) << withHint[board.size()];
         std::vector<std::string> marks(withHint.begin() + board.size() + 1, withHint.end());
@@ -209,7 +220,8 @@ TEST(Hints, NameALegalMoveOfAWinningLineMarkItAndCostNothing) {
         EXPECT_EQ(hintIn(played.after(key(refused))), hint);
         const auto& afterMove = played.after(key(*move));
         EXPECT_EQ(hintIn(afterMove), "");
-        const std::string score = "DrawString 80 430 \"Score:" + std::to_string(moved.score()) + "\"";
+        const std::string score =
+            "DrawString 80 430 \"Score:" + std::to_string(moved.score()) + "\"";
         EXPECT_TRUE(std::any_of(afterMove.begin(), afterMove.end(),
                                 [&](const std::string& l) { return l.starts_with(score); }))
             << "the hint cost points: expected " << score;
@@ -254,12 +266,15 @@ TEST(Hints, SayHonestlyWhenNoWinIsFound) {
     EXPECT_EQ(withHint.back(), "DrawString 100 240 \"Hint: no win found\" 0x80E0FF 0x000000");
 }
 
-// A player who only ever asks for a hint and presses the key it names: the
-// shipped key map (S for the hint, the keypad for moves) on a back end that
-// reads the drawn texts and answers each snapshot with the next key.
+// A player who asks for a hint before every move and presses the key it names:
+// the shipped key map (S for the hint, the keypad for moves) on a back end that
+// reads the drawn texts and answers each snapshot with the next key. Every
+// `strayEvery` moves (0: never) the player makes another move the rules take
+// instead, so the next hint needs a new search.
 class HintFollower final : public platform::NullBackend {
 public:
-    explicit HintFollower(int seed) : seed_(seed) {}
+    HintFollower(int seed, std::size_t strayEvery)
+        : seed_(seed), strayEvery_(strayEvery), position_(seed) {}
 
     int drawString(int, int, const char* text, unsigned, unsigned) override {
         const std::string drawn = text;
@@ -313,6 +328,16 @@ public:
 private:
     static constexpr std::size_t moveLimit = 20000;
 
+    char choose(char hinted) const {
+        if (strayEvery_ == 0 || (line_.size() + 1) % strayEvery_ != 0) return hinted;
+        for (char other : std::string("12345679")) {
+            solver::Position moved = position_;
+            moved.apply(other);
+            if (other != hinted && !samePosition(moved, position_)) return other;
+        }
+        return hinted;
+    }
+
     static int keypadCode(char move) {
         static constexpr int codes[] = {
             keyCodeOf("KEY_NUMPAD1"), keyCodeOf("KEY_NUMPAD2"), keyCodeOf("KEY_NUMPAD3"),
@@ -322,6 +347,8 @@ private:
     }
 
     int seed_;
+    std::size_t strayEvery_;
+    solver::Position position_;  // as the moves pressed left it
     int snapshots_ = 0;
     bool asked_ = false;
     bool won_ = false;
@@ -335,9 +362,15 @@ TEST(Hints, FollowedAloneWinAGame) {
     if (!testsupport::repositoryHasGameFiles()) GTEST_SKIP() << "no shipped key map yet";
     GameFolder folder;
     folder.copyRepositoryFiles();
-    for (const int seed : {3, 777}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        HintFollower player(seed);
+    struct Row {
+        int seed;
+        std::size_t strayEvery;
+    };
+    for (const Row& row : {Row{3, 0}, Row{777, 0}, Row{3, 150}, Row{2026, 97}}) {
+        const int seed = row.seed;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", straying every " +
+                     std::to_string(row.strayEvery));
+        HintFollower player(seed, row.strayEvery);
         testsupport::runInFolder(folder, [&] {
             platform::ScopedBackend installed(player);
             runEntryRoutine();

@@ -57,7 +57,8 @@ std::vector<int> scores(const Watched& watched) {
     for (const auto& frame : watched.frames) {
         for (const std::string& line : frame) {
             if (line.starts_with("DrawString 80 430 \"Score:")) {
-                shown.push_back(std::stoi(line.substr(std::string("DrawString 80 430 \"Score:").size())));
+                shown.push_back(
+                    std::stoi(line.substr(std::string("DrawString 80 430 \"Score:").size())));
             }
         }
     }
@@ -74,7 +75,8 @@ std::vector<std::string> drawnLines(const std::vector<std::string>& frame) {
 
 bool draws(const std::vector<std::string>& frame, const std::string& text) {
     return std::any_of(frame.begin(), frame.end(), [&](const std::string& line) {
-        return line.starts_with("DrawString ") && line.find("\"" + text + "\"") != std::string::npos;
+        return line.starts_with("DrawString ") &&
+               line.find("\"" + text + "\"") != std::string::npos;
     });
 }
 
@@ -109,8 +111,8 @@ TEST(Watching, PlaysTheLineAtItsPaceThroughTheCommandDispatch) {
         std::vector<int> scores;
     };
     const Row rows[] = {
-        {4, {0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 10, 10}},  // a move every fifth frame
-        {20, {0, 5, 10, 15, 20, 25, 30, 35, 40, 40, 40, 40}},  // one a frame
+        {4, {0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 10, 10}},            // a move every fifth frame
+        {20, {0, 5, 10, 15, 20, 25, 30, 35, 40, 40, 40, 40}},   // one a frame
         {50, {0, 10, 25, 35, 40, 40, 40, 40, 40, 40, 40, 40}},  // two and three in turn
     };
     for (const Row& row : rows) {
@@ -148,8 +150,8 @@ TEST(Watching, StartsTheSeedsGameAndEndsOnTheCongratulationsWithTheReplaysScore)
 TEST(Watching, SpacePausesAndResumesAndTheKeyMapPlaysNothing) {
     const std::string paused = "Paused: [Space] goes on";
     // speed 20: a move in every frame that is not paused.
-    const Watched watched = watch(1, "2222222222", 20,
-                                  "-\nKEY_SPACE\n-\nKEY_NUMPAD2\n-\nKEY_R\nKEY_SPACE\n-\n");
+    const Watched watched =
+        watch(1, "2222222222", 20, "-\nKEY_SPACE\n-\nKEY_NUMPAD2\n-\nKEY_R\nKEY_SPACE\n-\n");
     ASSERT_EQ(watched.run.status, 0) << watched.run.err;
     EXPECT_EQ(scores(watched), (std::vector<int>{0, 5, 5, 5, 5, 5, 5, 10}));
     for (std::size_t frame = 0; frame < watched.frames.size(); ++frame) {
@@ -176,10 +178,9 @@ TEST(Watching, QuitsWithEscapeQOrAClosedWindow) {
         EXPECT_EQ(watched.run.status, 0) << watched.run.err;
         EXPECT_EQ(watched.frames.size(), static_cast<std::size_t>(row.frames));
         EXPECT_EQ(testsupport::countLines(watched.run.trace, "DxLib_End"), 1);
-        const auto snapshot = std::find_if(watched.run.trace.rbegin(), watched.run.trace.rend(),
-                                           [](const std::string& line) {
-                                               return line.starts_with("GetHitKeyStateAll");
-                                           });
+        const auto snapshot = std::find_if(
+            watched.run.trace.rbegin(), watched.run.trace.rend(),
+            [](const std::string& line) { return line.starts_with("GetHitKeyStateAll"); });
         ASSERT_NE(snapshot, watched.run.trace.rend());
         EXPECT_EQ(*snapshot, row.lastSnapshot);
     }
