@@ -7,7 +7,7 @@ purpose="${1:-test}"
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core)
 if [[ "$purpose" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-             clang libclang-rt-14-dev clang-format)
+             xfonts-base clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()

@@ -20,7 +20,8 @@ inline constexpr int streamLength = 10;
 inline constexpr std::int64_t feedReward = 5;
 
 constexpr Code codeOf(std::int32_t tile) {
-    return tile <= 0 ? 0 : static_cast<Code>(std::countr_zero(static_cast<std::uint32_t>(tile)) + 1);
+    return tile <= 0 ? 0
+                     : static_cast<Code>(std::countr_zero(static_cast<std::uint32_t>(tile)) + 1);
 }
 constexpr std::int32_t tileOf(Code code) { return code == 0 ? 0 : std::int32_t{1} << (code - 1); }
 

@@ -101,7 +101,9 @@ std::optional<Position> fromGame(const Tavrel& game, std::uint32_t seed, std::ui
             return std::nullopt;
         }
     }
-    auto isTile = [](Tile t) { return t >= 0 && t <= Tavrel::winningTile && tileOf(codeOf(t)) == t; };
+    auto isTile = [](Tile t) {
+        return t >= 0 && t <= Tavrel::winningTile && tileOf(codeOf(t)) == t;
+    };
     for (int i = 0; i < game.stackCount; ++i) {
         if (!isTile(game.stack[i]) || game.stack[i] == 0) return std::nullopt;
         position.board_.put(codeOf(game.stack[i]));

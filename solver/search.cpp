@@ -128,10 +128,10 @@ private:
     void add(const Board& board, std::int64_t score, std::int32_t parent, char move) {
         if (steps.size() >= stepLimit) return;
         const std::uint16_t registers = board.registerKey();
-        std::size_t slot = static_cast<std::size_t>(
-                               ((board.stack ^ (std::uint64_t{registers} << 48)) *
-                                0x9E3779B97F4A7C15ull) >> 52) &
-                           (tableSize - 1);
+        std::size_t slot =
+            static_cast<std::size_t>(
+                ((board.stack ^ (std::uint64_t{registers} << 48)) * 0x9E3779B97F4A7C15ull) >> 52) &
+            (tableSize - 1);
         for (;; slot = (slot + 1) & (tableSize - 1)) {
             Slot& entry = table[slot];
             if (entry.stamp != stamp) {
@@ -159,7 +159,7 @@ struct Node {
 
 // Higher is better. A stack that grows smaller towards the top takes every new
 // tile; a smaller tile under a larger one is buried until the larger one leaves.
-double evaluate(const Node& node, Goal goal) {
+double evaluate(const Node& node, Goal goal, Code next) {
     double value = 0;
     double buried = 0;
     Code below = winningCode;
@@ -169,7 +169,10 @@ double evaluate(const Node& node, Goal goal) {
         if (code > below) buried += code - below;
         below = code;
     }
-    const double shape = value - 150.0 * node.count - 10.0 * buried;
+    // The tile fed next is known: a top tile (below, now) that it merges with
+    // is worth keeping there.
+    const bool mergesNext = node.count > 0 && next == below;
+    const double shape = value - 150.0 * node.count - 10.0 * buried + (mergesNext ? 60.0 : 0.0);
     // Too little weight on the shape and the beam plays itself to death before any win.
     return goal == Goal::score ? shape + 20.0 * static_cast<double>(node.score) : shape;
 }
@@ -222,8 +225,8 @@ public:
                     greedyWin = greedyLine + (parent == noParent ? "" : "2") + closure.path(win);
                 }
                 bestScore = step.score;
-                bestNode = {step.board.stack, step.score, used, parent,
-                            static_cast<std::uint16_t>(win), 0};
+                bestNode = {
+                    step.board.stack, step.score, used, parent, static_cast<std::uint16_t>(win), 0};
             }
         };
 
@@ -289,11 +292,12 @@ private:
         if (candidates.size() <= width) return;
         ranked.clear();
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            ranked.push_back({evaluate(candidates[i], goal), i});
+            ranked.push_back({evaluate(candidates[i], goal, future.at(candidates[i].used)), i});
         }
-        std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(width),
-                         ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         kept.clear();
+        std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(width),
+                         ranked.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
         for (std::size_t i = 0; i < width; ++i) kept.push_back(candidates[ranked[i].second]);
         candidates.swap(kept);
     }

@@ -27,8 +27,8 @@ void PerSeed(benchmark::State& state, solver::Goal goal, int effort, std::uint32
         benchmark::DoNotOptimize(solution.finalScore);
         seed = (seed + 1) % seeds;
     }
-    state.counters["winRate"] = benchmark::Counter(static_cast<double>(won) /
-                                                   static_cast<double>(state.iterations()));
+    state.counters["winRate"] =
+        benchmark::Counter(static_cast<double>(won) / static_cast<double>(state.iterations()));
 }
 BENCHMARK_CAPTURE(PerSeed, win, solver::Goal::win, 1, 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PerSeed, score, solver::Goal::score, 1, 500)->Unit(benchmark::kMillisecond);
@@ -98,7 +98,8 @@ std::vector<solver::Position> midGamePositions() {
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
         const auto line = solver::solve(solver::Position(seed), options(solver::Goal::win, 1)).line;
         for (std::size_t quarter = 1; quarter <= 3; ++quarter) {
-            positions.push_back(solver::positionAfter(seed, line.substr(0, line.size() * quarter / 4)));
+            positions.push_back(
+                solver::positionAfter(seed, line.substr(0, line.size() * quarter / 4)));
         }
         std::string wander;
         for (int i = 0; i < 3000; ++i) wander += "12345679522"[chooser() % 11];
@@ -117,8 +118,8 @@ void Hint(benchmark::State& state, solver::Goal goal) {
         won += solution.won;
         next = (next + 1) % positions.size();
     }
-    state.counters["winRate"] = benchmark::Counter(static_cast<double>(won) /
-                                                   static_cast<double>(state.iterations()));
+    state.counters["winRate"] =
+        benchmark::Counter(static_cast<double>(won) / static_cast<double>(state.iterations()));
 }
 BENCHMARK_CAPTURE(Hint, win, solver::Goal::win)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Hint, score, solver::Goal::score)->Unit(benchmark::kMillisecond);

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/input/temp_folder.hpp"
 #include "tests/rules/reference_rules.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
+
+using testsupport::TempFolder;
 
 struct ToolRun {
     int status;
@@ -126,7 +128,8 @@ TEST_F(SolveTool, ContinuesFromThePositionOfACommandPrefix) {
 }
 
 TEST_F(SolveTool, SolvesARangeInOrderAndResumesItsOutputFile) {
-    const ToolRun whole = runSolve(gameFolder, {"--range", "3", "6", "--jobs", "2", "--goal", "win"});
+    const ToolRun whole =
+        runSolve(gameFolder, {"--range", "3", "6", "--jobs", "2", "--goal", "win"});
     ASSERT_EQ(whole.status, 0) << whole.err;
     EXPECT_EQ(whole.err, "") << "no progress bar when standard error is no terminal";
     const auto lines = parse(whole.out);
@@ -141,8 +144,8 @@ TEST_F(SolveTool, SolvesARangeInOrderAndResumesItsOutputFile) {
     const std::vector<std::string> rows = split(whole.out, '\n');
     const std::string kept = rows[1] + "\n" + rows[0] + "\n";
     const std::string path = gameFolder.write("solved.tsv", kept + rows[2].substr(0, 9));
-    const ToolRun resumed = runSolve(
-        gameFolder, {"--range", "3", "6", "--output", path, "--goal", "win", "--stats"});
+    const ToolRun resumed =
+        runSolve(gameFolder, {"--range", "3", "6", "--output", path, "--goal", "win", "--stats"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(resumed.out, "");
     EXPECT_EQ(slurp(path), kept + rows[2] + "\n" + rows[3] + "\n");

@@ -8,7 +8,7 @@
 #include "game/tavrel.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
-#include "tests/rules/headless_game.hpp"
+#include "tests/support/headless_game.hpp"
 #include "tools/replay/replay.hpp"
 
 namespace {
@@ -45,7 +45,7 @@ std::string describe(const solver::Position& position) {
 
 class Solver : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { game = rulestest::makeHeadlessGame().release(); }
+    static void SetUpTestSuite() { game = testsupport::makeHeadlessGame().release(); }
     static void TearDownTestSuite() { delete game; }
 
     // Plays the commands on the game and on the solver's position side by side;
@@ -143,12 +143,9 @@ TEST_F(Solver, LinesClearTheGameWithTheScoreTheSolverGives) {
         solver::Goal goal;
     };
     const Row rows[] = {
-        {1, "", solver::Goal::win},
-        {2, "", solver::Goal::win},
-        {123456, "", solver::Goal::win},
-        {999999, "", solver::Goal::score},
-        {31, "2222963", solver::Goal::win},
-        {31, "222296357R22", solver::Goal::score},
+        {1, "", solver::Goal::win},         {2, "", solver::Goal::win},
+        {123456, "", solver::Goal::win},    {999999, "", solver::Goal::score},
+        {31, "2222963", solver::Goal::win}, {31, "222296357R22", solver::Goal::score},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("seed " + std::to_string(row.seed) + ", from " + row.from);

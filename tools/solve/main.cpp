@@ -27,7 +27,6 @@
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
 #include "solver/solver.hpp"
-#include "tools/replay/null_backend.hpp"
 #include "tools/replay/replay.hpp"
 
 namespace {
@@ -184,8 +183,8 @@ std::optional<std::set<std::uint32_t>> readDone(const std::string& path, std::st
         const std::string_view line(text.data() + start, end - start);
         ++number;
         const std::size_t tab = line.find('\t');
-        const auto seed = tab == std::string_view::npos ? std::nullopt
-                                                        : replay::parseSeed(line.substr(0, tab));
+        const auto seed =
+            tab == std::string_view::npos ? std::nullopt : replay::parseSeed(line.substr(0, tab));
         if (!seed || std::count(line.begin(), line.end(), '\t') != 4) {
             problem = path + " line " + std::to_string(number) + " is not a tavrel-solve line";
             return std::nullopt;
@@ -349,8 +348,7 @@ int run(const Arguments& arguments) {
     }
     std::ostream& out = arguments.output.empty() ? std::cout : file;
 
-    NullBackendScope headless;
-    auto game = std::make_unique<Tavrel>();
+    auto game = replay::makeGame();
     const auto started = std::chrono::steady_clock::now();
     Figures figures;
     Progress progress(seeds.size());
@@ -374,8 +372,9 @@ int run(const Arguments& arguments) {
     }
     progress.update(seeds.size(), figures.won, true);
     if (arguments.stats) {
-        printFigures(figures, std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                            started).count());
+        printFigures(
+            figures,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     return 0;
 }
