@@ -19,8 +19,9 @@ inline constexpr char hintCommand = 'S';
 
 class Hints {
 public:
-    // Searches from the game's position, bounded to about one frame. A cleared
-    // game gets no hint: there is nothing left to win.
+    // The next move of the line found before, while the game stands on it;
+    // else a new search from the game's position, bounded to one frame. A
+    // cleared game gets no hint: there is nothing left to win.
     void ask(const Tavrel& game);
     // Drops the hint unless the game still shows the position it was made for.
     void forgetIfMoved(const Tavrel& game);

@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
         watchedLine = lineToWatch(*options.playSeed, options.playCommands, std::cin, &error);
         if (!watchedLine) {
             std::fprintf(stderr, "tavrel: %s\n", error.c_str());
-            return 1;
+            // Commands given on the command line are the player's typing.
+            const bool typed = options.playCommands && *options.playCommands != "-";
+            return typed ? usageErrorStatus : 1;
         }
     }
 

@@ -51,21 +51,31 @@ ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
 std::optional<std::string> lineToWatch(std::uint32_t seed,
                                        const std::optional<std::string>& commands, std::istream& in,
                                        std::string* error) {
-    if (commands && *commands != "-") return *commands;
-    if (commands) {
-        std::string line(std::istreambuf_iterator<char>(in), {});
+    std::string line;
+    if (!commands) {
+        solver::Options options;
+        options.goal = solver::Goal::score;
+        const solver::Solution solution = solver::solve(solver::Position(seed), options);
+        if (!solution.won) {
+            *error = "the solver found no win for seed " + std::to_string(seed);
+            return std::nullopt;
+        }
+        return solution.line;
+    }
+    if (*commands == "-") {
+        line.assign(std::istreambuf_iterator<char>(in), {});
         if (in.bad()) {
             *error = "cannot read the commands from standard input";
             return std::nullopt;
         }
-        return line;
+    } else {
+        line = *commands;
     }
-    solver::Options options;
-    options.goal = solver::Goal::score;
-    const solver::Solution solution = solver::solve(solver::Position(seed), options);
-    if (!solution.won) {
-        *error = "the solver found no win for seed " + std::to_string(seed);
+    // Other characters are passed over, as a replay does; a line of nothing
+    // else is most likely a mistake, and would show a game standing still.
+    if (std::none_of(line.begin(), line.end(), isLineCommand)) {
+        *error = "the commands hold no move to watch (1 to 9, or R)";
         return std::nullopt;
     }
-    return solution.line;
+    return line;
 }

@@ -192,6 +192,15 @@ TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
     EXPECT_EQ(lineToWatch(5, std::string("2295"), unused, &error), "2295");
     std::istringstream input("22\n96\n5\n");
     EXPECT_EQ(lineToWatch(5, std::string("-"), input, &error), "22\n96\n5\n");
+    // A line without a single move would show a game standing still.
+    for (const char* nothing : {"", "hello", "HNTQS8"}) {
+        SCOPED_TRACE(nothing);
+        std::istringstream same(nothing);
+        error.clear();
+        EXPECT_EQ(lineToWatch(5, std::string(nothing), unused, &error), std::nullopt);
+        EXPECT_EQ(lineToWatch(5, std::string("-"), same, &error), std::nullopt);
+        EXPECT_EQ(error, "the commands hold no move to watch (1 to 9, or R)");
+    }
 
     // Without commands: the solver's best line, a win on the game's own rules.
     GameFolder folder;

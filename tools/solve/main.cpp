@@ -26,6 +26,7 @@
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
+#include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 #include "tools/replay/replay.hpp"
 
@@ -109,14 +110,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             const auto first = value();
             const auto last = value();
             if (!first || !last || arguments.range || seedGiven) return std::nullopt;
-            const auto a = replay::parseSeed(*first);
-            const auto b = replay::parseSeed(*last);
+            const auto a = rnd::parseSeed(*first);
+            const auto b = rnd::parseSeed(*last);
             if (!a || !b || *a > *b) return std::nullopt;
             arguments.first = *a;
             arguments.last = *b;
             arguments.range = true;
         } else {
-            const auto seed = replay::parseSeed(argument);
+            const auto seed = rnd::parseSeed(argument);
             if (!seed || seedGiven || arguments.range) return std::nullopt;
             arguments.first = arguments.last = *seed;
             seedGiven = true;
@@ -184,7 +185,7 @@ std::optional<std::set<std::uint32_t>> readDone(const std::string& path, std::st
         ++number;
         const std::size_t tab = line.find('\t');
         const auto seed =
-            tab == std::string_view::npos ? std::nullopt : replay::parseSeed(line.substr(0, tab));
+            tab == std::string_view::npos ? std::nullopt : rnd::parseSeed(line.substr(0, tab));
         if (!seed || std::count(line.begin(), line.end(), '\t') != 4) {
             problem = path + " line " + std::to_string(number) + " is not a tavrel-solve line";
             return std::nullopt;
