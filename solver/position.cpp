@@ -10,17 +10,18 @@
 namespace solver {
 
 namespace {
+// The game rolls modulo the range it gives its random source, 1000.
 constexpr std::uint32_t rollRange = 1000;
-}
+}  // namespace
 
-Code codeOfRoll(std::uint32_t roll) { return codeOf(tileOfRoll(roll)); }
+Code rollTile(std::mt19937& generator) { return codeOf(tileOfRoll(generator() % rollRange)); }
 
 Position::Position(std::uint32_t seed) : seed_(seed) { restart(); }
 
 void Position::restart() {
     generator_.seed(seed_);
     generator_.discard(1);
-    for (Code& place : stream_) place = codeOfRoll(generator_() % rollRange);
+    for (Code& place : stream_) place = rollTile(generator_);
     head_ = 0;
     rollsUsed_ = 0;
     board_ = Board{};
@@ -30,7 +31,7 @@ void Position::restart() {
 
 Code Position::takeStreamTile() {
     const Code code = stream_[head_];
-    stream_[head_] = codeOfRoll(generator_() % rollRange);
+    stream_[head_] = rollTile(generator_);
     head_ = (head_ + 1) % streamLength;
     ++rollsUsed_;
     return code;
@@ -92,7 +93,7 @@ std::optional<Position> fromGame(const Tavrel& game, std::uint32_t seed, std::ui
     position.generator_.discard(1 + rollsDrawn - streamLength);
     position.rollsUsed_ = rollsDrawn - streamLength;
     for (int i = 0; i < streamLength; ++i) {
-        position.stream_[i] = codeOfRoll(position.generator_() % rollRange);
+        position.stream_[i] = rollTile(position.generator_);
     }
     // The ring's place of the next tile is the game's business; only the order counts.
     for (int i = 0; i < streamLength; ++i) {

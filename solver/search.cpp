@@ -12,7 +12,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t rollRange = 1000;
 constexpr char popCommand[registerCount] = {'9', '6', '3'};
 constexpr char pushCommand[registerCount] = {'7', '4', '1'};
 
@@ -23,7 +22,7 @@ public:
         for (int i = 0; i < streamLength; ++i) codes.push_back(position.stream(i));
     }
     Code at(std::size_t index) {
-        while (codes.size() <= index) codes.push_back(codeOfRoll(generator() % rollRange));
+        while (codes.size() <= index) codes.push_back(rollTile(generator));
         return codes[index];
     }
     std::size_t bytes() const { return codes.capacity(); }

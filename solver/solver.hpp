@@ -18,8 +18,8 @@ class Tavrel;
 
 namespace solver {
 
-// The tile of a roll of 0 to 999, as the game rolls it.
-Code codeOfRoll(std::uint32_t roll);
+// The next tile from a seed's generator, rolled as the game rolls it.
+Code rollTile(std::mt19937& generator);
 
 // A game at some point: the board, the score and the coming tiles, which follow
 // from the seed and the number of rolls used.
