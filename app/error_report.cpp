@@ -17,6 +17,12 @@ int reportFatalError(const FatalError& error, const MessageBoxShower& showMessag
     // Desktops collect standard error, so it is written even when a box shows.
     std::fputs(report.text.c_str(), stderr);
     std::fflush(stderr);
-    if (showMessageBox && !isatty(STDERR_FILENO)) showMessageBox(report.caption, report.text);
+    if (!showMessageBox || isatty(STDERR_FILENO)) return 1;
+    // A player who sees no box can still find the report and learn why it stayed hidden.
+    if (const auto failure = showMessageBox(report.caption, report.text)) {
+        std::fprintf(stderr, "tavrel: the error message box could not be shown: %s\n",
+                     failure->c_str());
+        std::fflush(stderr);
+    }
     return 1;
 }

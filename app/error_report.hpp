@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class FatalError;
@@ -14,8 +15,11 @@ struct ErrorReport {
 
 ErrorReport makeErrorReport(const FatalError& error);
 
-using MessageBoxShower = std::function<void(const std::string& caption, const std::string& text)>;
+// Shows the report until the player closes it; when it cannot, returns why.
+using MessageBoxShower =
+    std::function<std::optional<std::string>(const std::string& caption, const std::string& text)>;
 
 // Writes the report to standard error; shows it with showMessageBox too when
-// one is given and standard error is not a terminal. Returns exit status 1.
+// one is given and standard error is not a terminal, and says on standard
+// error when that box could not be shown. Returns exit status 1.
 int reportFatalError(const FatalError& error, const MessageBoxShower& showMessageBox);

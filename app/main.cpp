@@ -11,7 +11,9 @@
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "app/game_files.hpp"
 #include "app/watch.hpp"
+#include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
         return usageErrorStatus;
     }
 
-    const LaunchOptions& options = std::get<LaunchOptions>(commandLine);
+    const auto& options = std::get<LaunchOptions>(commandLine);
     std::optional<std::string> watchedLine;
     if (options.playSeed) {
         std::string error;
@@ -62,10 +64,17 @@ int main(int argc, char** argv) {
             return typed ? usageErrorStatus : 1;
         }
     }
+    // --paths answers a terminal or a script, so its errors never open a box.
+    const MessageBoxShower showBox = options.printPaths ? nullptr : messageBoxWhereDisplayed();
 
     platform::SdlBackend backend;
     platform::installBackend(&backend);
     try {
+        const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
+        if (options.printPaths) {
+            std::fputs(describeGameFiles(files).c_str(), stdout);
+            return 0;
+        }
         if (watchedLine) {
             LineWatcher watcher(*options.playSeed, *watchedLine, options.speed);
             runEntryRoutine(watcher);
@@ -74,10 +83,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const FatalError& error) {
-        return reportFatalError(error, messageBoxWhereDisplayed());
+        return reportFatalError(error, showBox);
     } catch (const std::exception& error) {
-        return reportFatalError(UnexpectedError(error.what()), messageBoxWhereDisplayed());
+        return reportFatalError(UnexpectedError(error.what()), showBox);
     } catch (...) {
-        return reportFatalError(UnexpectedError("unknown failure"), messageBoxWhereDisplayed());
+        return reportFatalError(UnexpectedError("unknown failure"), showBox);
     }
 }

@@ -41,7 +41,7 @@ Tavrel::Tavrel() {
     };
     loadTutorial();
 
-    lastRoll = KeyConfig::load("config/keymap.txt");
+    lastRoll = KeyConfig::load(KeyConfig::mapPath());
     if (lastRoll < 0) {
         notice = "Error in Line(" + std::to_string(-static_cast<std::int64_t>(lastRoll)) + ")";
     } else if (lastRoll > 0) {

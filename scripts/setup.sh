@@ -4,10 +4,12 @@
 set -euo pipefail
 
 purpose="${1:-test}"
-packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core)
+# xfonts-base: the X core fonts SDL's error message box draws its text with.
+packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
+          xfonts-base)
 if [[ "$purpose" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-             xfonts-base clang libclang-rt-14-dev clang-format)
+             clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, checks the layout of the C++ files, then builds and
 # runs every test: a plain build, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the key map loader.
-# Real-window tests run under Xvfb.
+# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the key map and
+# picture loaders. Real-window tests run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -32,5 +32,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run_suite build/sanitize
 
-echo "== fuzzing the key map loader"
+echo "== fuzzing the key map and picture loaders"
 scripts/fuzz.sh 60

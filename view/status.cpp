@@ -35,7 +35,11 @@ void Tavrel::drawScore() {
 }
 
 void Tavrel::drawSeed() {
-    view::drawText(_SeedPos, statusLineY, "[" + std::to_string(rnd::getSeed()) + "]", view::white);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string.
+    std::string text = "[";
+    text += std::to_string(rnd::getSeed());
+    text += ']';
+    view::drawText(_SeedPos, statusLineY, text, view::white);
 }
 
 void Tavrel::drawCongratulations() { view::drawLines(congratulationLines); }

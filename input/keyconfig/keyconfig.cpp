@@ -1,47 +1,39 @@
-// Loads the key map file into the 64 bindings. Reads the file once, line by
-// line as raw bytes; never draws, never reads keys.
+// Loads the key map file into the 64 bindings. Reads the file once, whole,
+// then line by line as raw bytes; never draws, never reads keys.
 #include "input/keyconfig/keyconfig.hpp"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "app/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
+#include "platform/files/read_file.hpp"
 
 namespace {
 
 thread_local std::array<KeyMap, KeyConfig::bindingLimit> bindings;
 thread_local std::int32_t bindingCount = 0;
 thread_local std::int32_t lineNumber = 0;
+thread_local std::string mapPathInUse = KeyConfig::shippedMapPath;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// The largest legal key map is a few kilobytes; anything far larger is a
+// mistake (a wrong symlink, say) and is refused before it is read.
+constexpr std::size_t keymapSizeLimit = std::size_t{1} << 20;
 
-[[noreturn]] void throwCannotOpen(const std::string& path, int cause) {
-    throw KeyMapFileError("Cannot open file `" + path + "' in mode `rb' (" + std::strerror(cause) +
-                          ")");
+[[noreturn]] void throwCannotOpen(const std::string& path, const std::string& cause) {
+    throw KeyMapFileError("Cannot open file `" + path + "' in mode `rb' (" + cause + ")");
 }
 
-// Reads up to and including the next LF; false at the end of the file. A read
-// that fails (the path names a folder, say) is reported like a failed open, so
-// an unreadable file is never taken for an empty one.
-bool readLine(std::FILE* file, const std::string& path, std::string& line) {
-    line.clear();
-    for (;;) {
-        int byte = std::getc(file);
-        if (byte == EOF) {
-            if (std::ferror(file)) throwCannotOpen(path, errno);
-            return !line.empty();
-        }
-        line.push_back(static_cast<char>(byte));
-        if (byte == '\n') return true;
-    }
+// The next line up to and including its LF, taken off the front of `rest`;
+// false once nothing is left.
+bool nextLine(std::string_view& rest, std::string_view& line) {
+    if (rest.empty()) return false;
+    const std::size_t end = rest.find('\n');
+    line = rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+    rest.remove_prefix(line.size());
+    return true;
 }
 
 constexpr bool isBlank(unsigned char byte) {
@@ -99,13 +91,16 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 std::int32_t KeyConfig::load(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) throwCannotOpen(path, errno);
+    // Read whole, through the one way the game reads its files: a folder, a
+    // FIFO, a device or an oversized file is refused at once, like a missing one.
+    std::string contents, failure;
+    if (!files::readRegularFile(path, keymapSizeLimit, &contents, &failure))
+        throwCannotOpen(path, failure);
 
     lineNumber = 0;
     bindingCount = 0;
-    std::string raw;
-    while (readLine(file.get(), path, raw)) {
+    std::string_view rest = contents, raw;
+    while (nextLine(rest, raw)) {
         ++lineNumber;
         // Deliberate: once 64 bindings are stored any further line is refused,
         // even a comment or END, so a player learns the file has too many.
@@ -142,7 +137,12 @@ const std::string& KeyConfig::getCommand(unsigned index) {
     return index < bindingLimit ? bindings[index].command : unfilled;
 }
 
+const std::string& KeyConfig::mapPath() { return mapPathInUse; }
+
+void KeyConfig::setMapPath(std::string path) { mapPathInUse = std::move(path); }
+
 void KeyConfig::resetModuleState() {
+    mapPathInUse = shippedMapPath;
     bindings = {};
     bindingCount = 0;
     lineNumber = 0;

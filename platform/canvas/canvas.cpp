@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
+
+#include "platform/files/read_file.hpp"
 
 namespace platform {
 
@@ -28,44 +29,57 @@ SDL_Color toSdlColour(unsigned colour) {
                      0xFF};
 }
 
+// No picture or font of the game comes near this; a larger file (a wrong
+// symlink, a device) is refused before it is read.
+constexpr std::size_t fileLimit = std::size_t{16} << 20;
+// A whole picture (a case, a tutorial page) may be this many times the window
+// in each direction; the game only ever shows the part inside the window.
+constexpr int wholePictureWindows = 4;
+
 std::uint32_t bigEndian32(const unsigned char* bytes) {
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
            std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// A PNG whose chunks are all there, from a sane IHDR to IEND, and its size.
-// Missing, truncated and foreign files fail here, at load time; only damage
-// inside the compressed data is left for the decoder to find.
-bool wholePng(const std::vector<unsigned char>& bytes, int* width, int* height) {
+// A PNG whose chunks are all there, from a sane IHDR to IEND, each with the
+// right checksum, and its size from the header. Missing, truncated, foreign
+// and damaged files fail here, at load time, without decoding a pixel.
+bool soundPng(const std::string& file, int* width, int* height) {
     static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    constexpr std::uint32_t largestSide = 1u << 14;
-    if (bytes.size() < 8 || !std::equal(signature, signature + 8, bytes.begin())) return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    const std::size_t size = file.size();
+    if (size < 8 || !std::equal(signature, signature + 8, bytes)) return false;
     bool sawImageData = false;
-    for (std::size_t at = 8; bytes.size() - at >= 12;) {
+    for (std::size_t at = 8; size - at >= 12;) {
         const std::uint32_t length = bigEndian32(&bytes[at]);
-        if (length > bytes.size() - at - 12) return false;
-        const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+        if (length > size - at - 12) return false;
+        const unsigned char* type = &bytes[at + 4];
         const unsigned char* data = &bytes[at + 8];
+        // The checksum covers the chunk's type and data.
+        if (SDL_crc32(0, type, 4 + std::size_t{length}) != bigEndian32(data + length)) return false;
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
         if (at == 8) {
-            if (type != "IHDR" || length != 13) return false;
+            if (name != "IHDR" || length != 13) return false;
             const std::uint32_t w = bigEndian32(data);
             const std::uint32_t h = bigEndian32(data + 4);
-            if (w == 0 || h == 0 || w > largestSide || h > largestSide) return false;
+            if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
             *width = static_cast<int>(w);
             *height = static_cast<int>(h);
         }
-        if (type == "IDAT") sawImageData = true;
-        if (type == "IEND") return sawImageData;
+        if (name == "IDAT") sawImageData = true;
+        if (name == "IEND") return sawImageData;
         at += 12 + std::size_t{length};
     }
     return false;
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// The picture file's bytes when it is a sound PNG no larger than the limits
+// (in pixels), with its size; false for anything else.
+bool readPng(const std::string& path, int widthLimit, int heightLimit, std::string* bytes,
+             int* width, int* height) {
+    std::string ignoredReason;
+    return files::readRegularFile(path, fileLimit, bytes, &ignoredReason) &&
+           soundPng(*bytes, width, height) && *width <= widthLimit && *height <= heightLimit;
 }
 
 }  // namespace
@@ -95,7 +109,16 @@ std::unique_ptr<Canvas> Canvas::create(int width, int height, std::string* error
         *error = "no monospace font found (install fonts-dejavu-core)";
         return nullptr;
     }
-    canvas->font_.reset(TTF_OpenFont(fontPath.c_str(), fontPointSize));
+    // Read like every other file of the game; SDL_ttf reads from the bytes,
+    // which the canvas keeps for as long as the font is open.
+    std::string reason;
+    if (!files::readRegularFile(fontPath, fileLimit, &canvas->fontFile_, &reason)) {
+        *error = "cannot load font " + fontPath + ": " + reason;
+        return nullptr;
+    }
+    canvas->font_.reset(TTF_OpenFontRW(
+        SDL_RWFromConstMem(canvas->fontFile_.data(), static_cast<int>(canvas->fontFile_.size())), 1,
+        fontPointSize));
     if (!canvas->font_) {
         *error = "cannot load font " + fontPath + ": " + TTF_GetError();
         return nullptr;
@@ -122,15 +145,7 @@ Canvas::~Canvas() {
 
 void Canvas::clear() { SDL_FillRect(canvas_.get(), nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0)); }
 
-std::shared_ptr<SDL_Surface> Canvas::decode(const std::string& path) const {
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
-    if (converted == nullptr) return nullptr;
-    return std::shared_ptr<SDL_Surface>(converted, SurfaceDeleter{});
-}
-
-std::shared_ptr<SDL_Surface> Canvas::decode(const std::vector<unsigned char>& encoded) {
+std::shared_ptr<SDL_Surface> Canvas::decode(const std::string& encoded) {
     SurfacePtr loaded(
         IMG_Load_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1));
     if (!loaded) return nullptr;
@@ -140,16 +155,10 @@ std::shared_ptr<SDL_Surface> Canvas::decode(const std::vector<unsigned char>& en
 }
 
 int Canvas::loadPicture(const std::string& path) {
-    std::vector<unsigned char> encoded;
-    if (!readWholeFile(path, &encoded)) return -1;
     Picture picture{nullptr, {}, SDL_Rect{0, 0, 0, 0}, path};
-    if (wholePng(encoded, &picture.area.w, &picture.area.h)) {
-        picture.encoded = std::move(encoded);
-    } else {
-        // Not a PNG: whatever else SDL_image reads is decoded at once.
-        picture.source = decode(encoded);
-        if (!picture.source) return -1;
-        picture.area = SDL_Rect{0, 0, picture.source->w, picture.source->h};
+    if (!readPng(path, wholePictureWindows * canvas_->w, wholePictureWindows * canvas_->h,
+                 &picture.encoded, &picture.area.w, &picture.area.h)) {
+        return -1;
     }
     const int handle = nextHandle_++;
     pictures_[handle] = std::move(picture);
@@ -159,14 +168,29 @@ int Canvas::loadPicture(const std::string& path) {
 int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cellsAcross,
                                int cellsDown, int cellWidth, int cellHeight, int* handles) {
     if (cellCount <= 0 || cellsAcross <= 0 || cellsDown <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
-        cellCount > cellsAcross * cellsDown || handles == nullptr) {
+        cellCount > static_cast<long long>(cellsAcross) * cellsDown || handles == nullptr) {
         return -1;
     }
-    std::shared_ptr<SDL_Surface> source = decode(path);
+    // A tile picture may hold more than the cells cut from it (a stream picture
+    // of twelve cells gives its top four), so it may be as large as a whole
+    // picture, or as its grid where that is larger; never without bound.
+    const long long gridWidth = static_cast<long long>(cellsAcross) * cellWidth;
+    const long long gridHeight = static_cast<long long>(cellsDown) * cellHeight;
+    const long long wholeWidth = static_cast<long long>(wholePictureWindows) * canvas_->w;
+    const long long wholeHeight = static_cast<long long>(wholePictureWindows) * canvas_->h;
+    const int widthLimit =
+        static_cast<int>(std::min<long long>(std::max(gridWidth, wholeWidth), INT32_MAX));
+    const int heightLimit =
+        static_cast<int>(std::min<long long>(std::max(gridHeight, wholeHeight), INT32_MAX));
+    std::string encoded;
+    int width = 0, height = 0;
+    if (!readPng(path, widthLimit, heightLimit, &encoded, &width, &height)) return -1;
+    const long long rowsUsed = (cellCount + cellsAcross - 1) / cellsAcross;
+    const long long columnsUsed = cellCount < cellsAcross ? cellCount : cellsAcross;
+    if (width < columnsUsed * cellWidth || height < rowsUsed * cellHeight) return -1;
+    // Cut at once: the board draws every cell from the first frame.
+    std::shared_ptr<SDL_Surface> source = decode(encoded);
     if (!source) return -1;
-    const int rowsUsed = (cellCount + cellsAcross - 1) / cellsAcross;
-    const int columnsUsed = cellCount < cellsAcross ? cellCount : cellsAcross;
-    if (source->w < columnsUsed * cellWidth || source->h < rowsUsed * cellHeight) return -1;
     for (int cell = 0; cell < cellCount; ++cell) {
         const int handle = nextHandle_++;
         const SDL_Rect area{(cell % cellsAcross) * cellWidth, (cell / cellsAcross) * cellHeight,

@@ -35,12 +35,16 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     void clear();
-    // A handle (1 or more), or -1 when the file is missing or not a picture.
-    // A whole PNG file is read now but decoded when it is first drawn, so the
-    // pages that a player may never open cost neither start-up time nor memory.
+    // A handle (1 or more), or -1 when the file is not a regular file of at
+    // most 16 MiB holding a sound PNG (every chunk's checksum right) of at
+    // most four times the canvas in each direction. The file is read and
+    // checked now but decoded when it is first drawn, so the pages that a
+    // player may never open cost neither start-up time nor memory.
     int loadPicture(const std::string& path);
     // 0 and one handle per cell in reading order, or -1 (and no handle) when
-    // the file is missing, not a picture, or too small for the cells.
+    // the file fails the checks above (or, where the grid of cellsAcross by
+    // cellsDown cells is larger than four windows, is larger than that grid) or
+    // is smaller than the cells.
     int loadDividedPicture(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
                            int cellWidth, int cellHeight, int* handles);
     int deletePicture(int handle);
@@ -59,17 +63,17 @@ public:
 private:
     struct Picture {
         std::shared_ptr<SDL_Surface> source;  // null until a deferred PNG is decoded
-        std::vector<unsigned char> encoded;   // the PNG file while its decoding is deferred
+        std::string encoded;                  // the PNG file while its decoding is deferred
         SDL_Rect area;
         std::string description;
     };
 
     Canvas() = default;
-    std::shared_ptr<SDL_Surface> decode(const std::string& path) const;
-    static std::shared_ptr<SDL_Surface> decode(const std::vector<unsigned char>& encoded);
+    static std::shared_ptr<SDL_Surface> decode(const std::string& encoded);
     SDL_Surface* renderedText(const std::string& text, unsigned colour);
 
     SurfacePtr canvas_;
+    std::string fontFile_;  // the font's bytes, read by SDL_ttf while the font is open
     FontPtr font_;
     std::map<int, Picture> pictures_;
     int nextHandle_ = 1;

@@ -5,8 +5,11 @@
 
 namespace platform {
 
-void showErrorMessageBox(const std::string& caption, const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+std::optional<std::string> showErrorMessageBox(const std::string& caption,
+                                               const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+        return std::nullopt;
+    return std::string(SDL_GetError());
 }
 
 }  // namespace platform

@@ -2,11 +2,13 @@
 // program's entry file includes it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
 
-// Blocks until the player closes the box; shows nothing when no box can open.
-void showErrorMessageBox(const std::string& caption, const std::string& text);
+// Blocks until the player closes the box. When no box can open (no X core
+// fonts, say), returns SDL's reason.
+std::optional<std::string> showErrorMessageBox(const std::string& caption, const std::string& text);
 
 }  // namespace platform

@@ -2,8 +2,12 @@
 // against the independent model of the rules.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -47,6 +51,66 @@ ToolRun runReplay(const TempFolder& folder, const std::vector<std::string>& argu
     const int result = std::system(command.c_str());
     const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     return {status, slurp(folder.path() / "stdout"), slurp(folder.path() / "stderr")};
+}
+
+struct StreamRun {
+    int status = -1;
+    std::string out;
+    long peakKiB = 0;  // the tool's largest resident set
+};
+
+// Runs `tavrel-replay SEED -` in the folder and writes the commands into its
+// standard input as it goes: the head, `fillerBytes` bytes that do nothing,
+// then the tail. Nothing of the stream is ever held whole, here or there.
+StreamRun replayStream(const TempFolder& folder, const std::string& seed, const std::string& head,
+                       std::size_t fillerBytes, const std::string& tail) {
+    StreamRun result;
+    int input[2], output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.path().c_str()) != 0) _exit(126);
+        dup2(input[0], STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        for (int descriptor : {input[0], input[1], output[0], output[1]}) close(descriptor);
+        execl(TAVREL_REPLAY_PATH, TAVREL_REPLAY_PATH, seed.c_str(), "-",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    const auto previous =
+        signal(SIGPIPE, SIG_IGN);  // a tool that died must not take the test along
+    auto send = [&](const std::string& bytes) {
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t wrote = write(input[1], bytes.data() + sent, bytes.size() - sent);
+            if (wrote <= 0) return false;
+            sent += static_cast<std::size_t>(wrote);
+        }
+        return true;
+    };
+    // Bytes that do nothing, in blocks of an odd size so the tool's pieces and
+    // the writes never line up.
+    const std::string block = std::string(77777, '8') + "x\nHq";
+    bool sending = send(head);
+    for (std::size_t left = fillerBytes; sending && left > 0;) {
+        const std::size_t size = std::min(left, block.size());
+        sending = send(block.substr(0, size));
+        left -= size;
+    }
+    if (sending) send(tail);
+    close(input[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
+        result.out.append(buffer, static_cast<std::size_t>(got));
+    close(output[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    signal(SIGPIPE, previous);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakKiB = usage.ru_maxrss;
+    return result;
 }
 
 class ReplayTool : public ::testing::Test {
@@ -101,6 +165,24 @@ TEST_F(ReplayTool, AgreesWithTheModelOnRandomGames) {
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(run.out, model.describe());
     }
+}
+
+// Moves at both ends of a long stream of bytes that do nothing: the state is
+// right, and 40 MiB more input costs far less than 40 MiB more memory.
+TEST_F(ReplayTool, ReadsStandardInputAsAStreamInSmallMemory) {
+    const std::string head = "2222", tail = "96357";
+    rulestest::ModelGame model(123);
+    for (char c : head + tail) model.command(c);
+
+    const StreamRun brief = replayStream(gameFolder, "123", head, 0, tail);
+    ASSERT_EQ(brief.status, 0);
+    EXPECT_EQ(brief.out, model.describe());
+    const StreamRun long_ = replayStream(gameFolder, "123", head, std::size_t{40} << 20, tail);
+    ASSERT_EQ(long_.status, 0);
+    EXPECT_EQ(long_.out, model.describe());
+    EXPECT_LT(long_.peakKiB, brief.peakKiB + 16 * 1024)
+        << "peak " << long_.peakKiB << " KiB against " << brief.peakKiB
+        << " KiB for a short stream";
 }
 
 TEST_F(ReplayTool, RefusesBadArgumentsWithOneUsageLine) {

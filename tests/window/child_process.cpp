@@ -105,8 +105,8 @@ void killGroup(pid_t pid) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const fs::path& folder,
                            const EnvironmentChanges& environment)
-    : errorFile_(folder / "stderr.txt") {
-    pid_ = spawn(command, folder, "/dev/null", errorFile_, changedEnvironment(environment));
+    : outputFile_(folder / "stdout.txt"), errorFile_(folder / "stderr.txt") {
+    pid_ = spawn(command, folder, outputFile_, errorFile_, changedEnvironment(environment));
 }
 
 ChildProcess::~ChildProcess() {
@@ -124,6 +124,8 @@ std::optional<ExitStatus> ChildProcess::waitFor(std::chrono::milliseconds limit)
     if (!status_) status_ = waitWithin(pid_, limit);
     return status_;
 }
+
+std::string ChildProcess::standardOutput() const { return contentsOf(outputFile_); }
 
 std::string ChildProcess::standardError() const { return contentsOf(errorFile_); }
 

@@ -1,6 +1,6 @@
 // Runs a program as a player would start it: in a folder of its own, with
-// its standard error kept in a file. Whatever is still running when the
-// object goes is killed, so no test leaves a process behind.
+// its standard output and error kept in files there. Whatever is still
+// running when the object goes is killed, so no test leaves a process behind.
 #pragma once
 
 #include <sys/types.h>
@@ -34,11 +34,13 @@ public:
     bool running();
     // The exit status, or nullopt when the program is still running then.
     std::optional<ExitStatus> waitFor(std::chrono::milliseconds limit);
+    std::string standardOutput() const;
     std::string standardError() const;
 
 private:
     pid_t pid_ = -1;
     std::optional<ExitStatus> status_;
+    std::filesystem::path outputFile_;
     std::filesystem::path errorFile_;
 };
 

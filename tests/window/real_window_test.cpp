@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +20,7 @@
 
 #include "app/watch.hpp"
 #include "tests/support/demo_support.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tests/window/child_process.hpp"
 #include "tests/window/x_display.hpp"
 
@@ -26,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::GameFolder;
+using testsupport::TempFolder;
 using windowtest::ChildProcess;
 using windowtest::ExitStatus;
 using windowtest::Screenshot;
@@ -50,11 +54,29 @@ std::string leakOptions() {
     return options + "suppressions=" TAVREL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
 }
 
-ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display) {
+// configHome stands for the player's configuration folder, so a key map of
+// the person running the tests never reaches the game.
+ChildProcess::EnvironmentChanges gameEnvironment(const std::string& display,
+                                                 const fs::path& configHome) {
     return {{"DISPLAY", display},
             {"WAYLAND_DISPLAY", std::nullopt},
             {"SDL_VIDEODRIVER", std::nullopt},
+            {"XDG_CONFIG_HOME", configHome.string()},
             {"LSAN_OPTIONS", leakOptions()}};
+}
+
+// Where the built program looks for an installed data folder.
+fs::path installedDataFolderOfBuild() {
+    return (fs::canonical(TAVREL_BINARY).parent_path() / "../share/games/tavrel")
+        .lexically_normal();
+}
+
+std::string dataFolderErrorReport(const std::vector<fs::path>& lookedIn) {
+    std::string report =
+        "DataFolderError: no folder holds data/ and config/keymap.txt; looked in: ";
+    for (std::size_t i = 0; i < lookedIn.size(); ++i)
+        report += (i > 0 ? ", " : "") + lookedIn[i].string();
+    return report + "\n";
 }
 
 struct Area {
@@ -134,10 +156,14 @@ protected:
     }
 
     void launch(const std::vector<std::string>& arguments = {}) {
+        launchIn(folder_.path(), arguments);
+    }
+
+    void launchIn(const fs::path& folder, const std::vector<std::string>& arguments = {}) {
         std::vector<std::string> command{TAVREL_BINARY};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        game_ =
-            std::make_unique<ChildProcess>(command, folder_.path(), gameEnvironment(displayName()));
+        game_ = std::make_unique<ChildProcess>(command, folder,
+                                               gameEnvironment(displayName(), configHome_.path()));
     }
 
     // Starts the game and waits until its window shows the first frame, as the
@@ -166,9 +192,15 @@ protected:
     // The frame that the demo runner saved as `shotName` while playing `script`.
     Screenshot headlessFrame(const std::string& script, const std::string& shotName,
                              const testsupport::DemoRunOptions& options = {}) {
-        const testsupport::DemoResult run = testsupport::runDemoScript(folder_, script, options);
+        return headlessFrame(script, shotName, folder_, options);
+    }
+
+    Screenshot headlessFrame(const std::string& script, const std::string& shotName,
+                             const GameFolder& folder,
+                             const testsupport::DemoRunOptions& options = {}) {
+        const testsupport::DemoResult run = testsupport::runDemoScript(folder, script, options);
         EXPECT_EQ(run.status, 0) << run.err;
-        const Screenshot frame = loadPicture(folder_.path() / shotName);
+        const Screenshot frame = loadPicture(folder.path() / shotName);
         EXPECT_EQ(frame.width, 300) << "no headless frame " << shotName;
         return frame;
     }
@@ -212,7 +244,34 @@ protected:
         EXPECT_EQ(game_->standardError(), "");
     }
 
+    // Starts the game in the folder, which must show the error's box at once
+    // and wait for the player to read it, then end with status 1 and the report.
+    void expectFatalErrorBox(const std::string& title, const std::string& report) {
+        expectFatalErrorBox(title, report, folder_.path());
+    }
+
+    void expectFatalErrorBox(const std::string& title, const std::string& report,
+                             const fs::path& folder) {
+        launchIn(folder);
+        std::optional<unsigned long> box;
+        const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+        while (!box && std::chrono::steady_clock::now() < deadline && game_->running()) {
+            box = x_.windowTitled(title);
+            if (!box) std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(box.has_value())
+            << "no message box; standard error: " << game_->standardError();
+        window_ = *box;
+        EXPECT_TRUE(game_->running()) << "the program must wait for the player to read the box";
+        press({"Return"});
+        const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+        ASSERT_TRUE(status.has_value()) << "the box did not close";
+        EXPECT_EQ(status->code, 1);
+        EXPECT_EQ(game_->standardError(), report);
+    }
+
     GameFolder folder_;
+    TempFolder configHome_;
     Screenshot firstFrame_;
     windowtest::XDisplay x_;
     std::unique_ptr<ChildProcess> game_;
@@ -353,22 +412,77 @@ TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {
 }
 
 TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
+    const TempFolder withoutGameFiles;
+    const fs::path emptyFolder = fs::canonical(withoutGameFiles.path());
+    struct Row {
+        const char* caption;
+        fs::path folder;
+        std::string report;
+    };
+    const std::vector<Row> rows = {
+        {"PictureLoadError", folder_.path(), "PictureLoadError: StackImageの読み込みに失敗\n"},
+        {"DataFolderError", emptyFolder,
+         dataFolderErrorReport({emptyFolder, installedDataFolderOfBuild()})},
+    };
     folder_.removeFile("data/StackImage.png");
-    launch();
-    std::optional<unsigned long> box;
-    const auto deadline = std::chrono::steady_clock::now() + windowLimit;
-    while (!box && std::chrono::steady_clock::now() < deadline && game_->running()) {
-        box = x_.windowTitled("PictureLoadError");
-        if (!box) std::this_thread::sleep_for(20ms);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        expectFatalErrorBox(row.caption, row.report, row.folder);
     }
-    ASSERT_TRUE(box.has_value()) << "no message box; standard error: " << game_->standardError();
-    window_ = *box;
-    EXPECT_TRUE(game_->running()) << "the program must wait for the player to read the box";
-    press({"Return"});
+}
+
+// Files that once blocked the start or ate memory: a FIFO key map is the key
+// map error at once, and case pictures that are a FIFO, a device and a folder
+// are drawn as failed handles while play goes on.
+TEST_F(RealWindow, HostileFilesNeitherBlockNorStopTheGame) {
+    const auto replace = [this](const char* file) {
+        folder_.removeFile(file);
+        return (folder_.path() / file).string();
+    };
+    ASSERT_EQ(mkfifo(replace("data/StackCase.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", replace("data/RegisterCase.png"));
+    std::filesystem::create_directory(replace("data/StreamCase.png"));
+    firstFrame_ = headlessFrame("shot without-cases.png\n", "without-cases.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"Escape"});
+    expectQuitCleanly();
+
+    ASSERT_EQ(mkfifo(replace("config/keymap.txt").c_str(), 0600), 0);
+    // The game names the key map it read by its whole path.
+    expectFatalErrorBox("KeyMapFileError", "KeyMapFileError: Cannot open file `" +
+                                               (folder_.path() / "config/keymap.txt").string() +
+                                               "' in mode `rb' (not a regular file)\n");
+}
+
+TEST_F(RealWindow, PathsReportsItsErrorWithoutABox) {
+    const TempFolder withoutGameFiles;
+    const fs::path emptyFolder = fs::canonical(withoutGameFiles.path());
+    launchIn(emptyFolder, {"--paths"});
+    // A box would wait for the player.
     const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
-    ASSERT_TRUE(status.has_value()) << "the box did not close";
+    ASSERT_TRUE(status.has_value()) << "--paths waited, with a box open or not";
     EXPECT_EQ(status->code, 1);
-    EXPECT_EQ(game_->standardError(), "PictureLoadError: StackImageの読み込みに失敗\n");
+    EXPECT_EQ(game_->standardError(),
+              dataFolderErrorReport({emptyFolder, installedDataFolderOfBuild()}));
+}
+
+TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
+    // Only X quits; the shipped map's Q binding is not read.
+    const std::string ownKeyMap = "KEY_X = Q\n";
+    configHome_.write("tavrel/keymap.txt", ownKeyMap);
+    GameFolder readingOwnMap;
+    readingOwnMap.copyRepositoryFiles();
+    if (!testsupport::repositoryHasGameFiles()) readingOwnMap.writeFixturePictures();
+    readingOwnMap.writeKeymap(ownKeyMap);
+    // Its welcome block says "1 Keys Loaded".
+    firstFrame_ = headlessFrame("shot first.png\n", "first.png", readingOwnMap);
+
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"q"});
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(game_->running()) << "the shipped key map was read";
+    press({"x"});
+    expectQuitCleanly();
 }
 
 // Needs no X server: the display is taken away on purpose.
@@ -376,12 +490,113 @@ TEST(NoDisplay, StartFailsWithStatusOneAndTheReport) {
     GameFolder folder;
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_Q = Q\n");
-    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment(""));
+    const TempFolder configHome;
+    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment("", configHome.path()));
     const std::optional<ExitStatus> status = game.waitFor(exitLimit);
     ASSERT_TRUE(status.has_value()) << "the program kept running without a display";
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 1);
     EXPECT_EQ(game.standardError(), startFailureReport);
+}
+
+// A display that cannot be reached: the window fails, and so does the box.
+TEST(NoUsableMessageBox, TheReportSaysWhyTheBoxStayedHidden) {
+    const std::string unreachable = "unix:64999";
+    if (fs::exists("/tmp/.X11-unix/X64999")) GTEST_SKIP() << "an X server runs at " << unreachable;
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_Q = Q\n");
+    const TempFolder configHome;
+    ChildProcess game({TAVREL_BINARY}, folder.path(),
+                      gameEnvironment(unreachable, configHome.path()));
+    const std::optional<ExitStatus> status = game.waitFor(exitLimit);
+    ASSERT_TRUE(status.has_value()) << "the program kept running";
+    EXPECT_EQ(status->code, 1);
+    const std::string error = game.standardError();
+    const std::string boxFailure = "tavrel: the error message box could not be shown: ";
+    ASSERT_TRUE(error.starts_with(startFailureReport + boxFailure)) << error;
+    EXPECT_GT(error.size(), startFailureReport.size() + boxFailure.size() + 1)
+        << "SDL's reason is missing";
+    EXPECT_TRUE(error.ends_with("\n"));
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
+}
+
+// `tavrel --paths` from a checkout, from elsewhere with --data-dir, and with
+// the player's own key map; no display, no window.
+TEST(Paths, PrintsTheDataFolderAndTheKeyMapInUse) {
+    GameFolder game;
+    game.writeKeymap("KEY_Q = Q\n");
+    const fs::path gameFolder = fs::canonical(game.path());
+    const TempFolder elsewhereFolder;
+    const fs::path elsewhere = fs::canonical(elsewhereFolder.path());
+    const TempFolder noOwnKeyMap;
+    const TempFolder ownKeyMap;
+    ownKeyMap.write("tavrel/keymap.txt", "KEY_X = Q\n");
+    const fs::path ownKeyMapFile = fs::canonical(ownKeyMap.path()) / "tavrel/keymap.txt";
+    struct Row {
+        const char* how;
+        std::vector<std::string> command;
+        fs::path runIn;
+        fs::path configHome;
+        fs::path keyMap;
+    };
+    const std::vector<Row> rows = {
+        {"from the checkout",
+         {TAVREL_BINARY, "--paths"},
+         gameFolder,
+         noOwnKeyMap.path(),
+         gameFolder / "config/keymap.txt"},
+        {"--data-dir DIR from elsewhere",
+         {TAVREL_BINARY, "--paths", "--data-dir", gameFolder.string()},
+         elsewhere,
+         noOwnKeyMap.path(),
+         gameFolder / "config/keymap.txt"},
+        {"relative --data-dir",
+         {TAVREL_BINARY, "--data-dir", fs::relative(gameFolder, elsewhere).string(), "--paths"},
+         elsewhere,
+         noOwnKeyMap.path(),
+         gameFolder / "config/keymap.txt"},
+        {"the player's key map",
+         {TAVREL_BINARY, "--paths"},
+         gameFolder,
+         fs::canonical(ownKeyMap.path()),
+         ownKeyMapFile},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        ChildProcess paths(row.command, row.runIn, gameEnvironment("", row.configHome));
+        const std::optional<ExitStatus> status = paths.waitFor(exitLimit);
+        ASSERT_TRUE(status.has_value()) << "--paths kept running";
+        EXPECT_EQ(status->code, 0) << paths.standardError();
+        EXPECT_EQ(paths.standardOutput(), "data folder: " + gameFolder.string() +
+                                              "\nkey map: " + row.keyMap.string() + "\n");
+        EXPECT_EQ(paths.standardError(), "");
+    }
+}
+
+TEST(NoDisplay, NoDataFolderIsAClearErrorNamingTheFoldersLookedIn) {
+    const TempFolder emptyFolder;
+    const fs::path empty = fs::canonical(emptyFolder.path());
+    const TempFolder configHome;
+    struct Row {
+        const char* how;
+        std::vector<std::string> command;
+        std::vector<fs::path> lookedIn;
+    };
+    const std::vector<Row> rows = {
+        {"neither here nor installed", {TAVREL_BINARY}, {empty, installedDataFolderOfBuild()}},
+        {"--paths too", {TAVREL_BINARY, "--paths"}, {empty, installedDataFolderOfBuild()}},
+        {"--data-dir without the files", {TAVREL_BINARY, "--data-dir", "./"}, {empty}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        ChildProcess game(row.command, empty, gameEnvironment("", configHome.path()));
+        const std::optional<ExitStatus> status = game.waitFor(exitLimit);
+        ASSERT_TRUE(status.has_value()) << "the program kept running";
+        EXPECT_EQ(status->code, 1);
+        EXPECT_EQ(game.standardError(), dataFolderErrorReport(row.lookedIn));
+        EXPECT_EQ(game.standardOutput(), "");
+    }
 }
 
 }  // namespace

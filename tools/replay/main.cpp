@@ -1,10 +1,12 @@
 // tavrel-replay SEED COMMANDS: replays a game headless and prints its final
 // state. Runs in the game folder, since the game object reads config/keymap.txt.
+#include <array>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
@@ -14,6 +16,7 @@
 
 namespace {
 
+constexpr int fatalStatus = 1;
 constexpr int usageStatus = 2;
 
 int usageError() {
@@ -24,6 +27,22 @@ int usageError() {
     return usageStatus;
 }
 
+int failure(const std::string& what, int cause) {
+    std::fprintf(stderr, "tavrel-replay: %s (%s)\n", what.c_str(), std::strerror(cause));
+    return fatalStatus;
+}
+
+// Plays standard input a piece at a time, so a game of any length replays in
+// the same small memory. False, with errno set, when a read fails.
+bool applyStandardInput(Tavrel& game) {
+    std::array<char, 64 * 1024> piece;
+    for (;;) {
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), stdin);
+        replay::applyCommands(game, std::string_view(piece.data(), got));
+        if (got < piece.size()) return !std::ferror(stdin);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,18 +50,19 @@ int main(int argc, char** argv) {
     const auto seed = rnd::parseSeed(argv[1]);
     if (!seed) return usageError();
 
-    std::string commands = argv[2];
-    if (commands == "-") {
-        commands.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    }
-
+    const std::string_view commands = argv[2];
     try {
         auto game = replay::makeGame();
         replay::startFrom(*game, *seed);
-        replay::applyCommands(*game, commands);
+        if (commands != "-") {
+            replay::applyCommands(*game, commands);
+        } else if (!applyStandardInput(*game)) {
+            return failure("cannot read standard input", errno);
+        }
         std::fputs(replay::describe(*game).c_str(), stdout);
     } catch (const FatalError& error) {
         return reportFatalError(error, nullptr);
     }
+    if (std::fflush(stdout) != 0) return failure("cannot write standard output", errno);
     return 0;
 }

@@ -1,0 +1,69 @@
+// Finds the game's files by looking in each candidate folder in turn.
+#include "app/game_files.hpp"
+
+#include "app/player_folder.hpp"
+#include "input/keyconfig/keyconfig.hpp"
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> dataFolderCandidates(const std::optional<std::string>& dataDir,
+                                           const fs::path& workingFolder,
+                                           const std::optional<fs::path>& executableFolder) {
+    if (dataDir) {
+        fs::path named = (workingFolder / *dataDir).lexically_normal();
+        // "DIR/" and "DIR" name the same folder; reports show it without the slash.
+        if (!named.has_filename() && named.has_relative_path()) named = named.parent_path();
+        return {named};
+    }
+    std::vector<fs::path> candidates{workingFolder};
+    // Lexically, as the install lays games/ and share/ side by side under one prefix.
+    if (executableFolder)
+        candidates.push_back((*executableFolder / installedDataFromExecutable).lexically_normal());
+    return candidates;
+}
+
+// A key map that is there but unreadable (a FIFO, a device, a dangling link)
+// still marks the folder: reading it then reports what is wrong with it.
+bool holdsGameFiles(const fs::path& folder) {
+    std::error_code ignored;
+    const fs::file_status keyMap = fs::symlink_status(folder / KeyConfig::shippedMapPath, ignored);
+    return fs::is_directory(folder / "data", ignored) && fs::exists(keyMap) &&
+           !fs::is_directory(fs::status(folder / KeyConfig::shippedMapPath, ignored));
+}
+
+fs::path findDataFolder(const std::vector<fs::path>& candidates) {
+    std::string lookedIn;
+    for (const fs::path& folder : candidates) {
+        if (holdsGameFiles(folder)) return folder;
+        lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
+    }
+    throw DataFolderError("no folder holds data/ and " + std::string(KeyConfig::shippedMapPath) +
+                          "; looked in: " + lookedIn);
+}
+
+fs::path keyMapInUse(const fs::path& dataFolder, const std::optional<fs::path>& playerFolder) {
+    if (playerFolder) {
+        fs::path own = *playerFolder / "keymap.txt";
+        std::error_code ignored;
+        // A folder or a broken link there is read too, so the player hears what is wrong with it.
+        if (fs::exists(fs::symlink_status(own, ignored))) return own;
+    }
+    return dataFolder / KeyConfig::shippedMapPath;
+}
+
+GameFiles useGameFiles(const std::optional<std::string>& dataDir,
+                       const std::optional<fs::path>& executableFolder) {
+    const fs::path dataFolder =
+        findDataFolder(dataFolderCandidates(dataDir, fs::current_path(), executableFolder));
+    fs::current_path(dataFolder);
+    // The working folder as the system names it: absolute, without "..".
+    GameFiles files{fs::current_path(), {}};
+    files.keyMap = keyMapInUse(files.dataFolder, playerConfigFolder());
+    KeyConfig::setMapPath(files.keyMap.string());
+    return files;
+}
+
+std::string describeGameFiles(const GameFiles& files) {
+    return "data folder: " + files.dataFolder.string() + "\nkey map: " + files.keyMap.string() +
+           "\n";
+}
