@@ -10,8 +10,12 @@
 
 namespace {
 
-// The frame loop waits 50 ms a frame; the search may take no longer than that.
-constexpr std::chrono::milliseconds searchLimit{45};
+// A quick search ends well inside one 50 ms frame by its own bounds (a few ms
+// at most from any position, as the hint benchmark shows). The limit only
+// stops a search that something else slowed down, such as a sanitizer build,
+// before a player would take it for a hang; cut off earlier, it would report
+// a win as missing.
+constexpr std::chrono::milliseconds searchLimit{500};
 
 bool samePosition(const solver::Position& a, const solver::Position& b) {
     return a.seed() == b.seed() && a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&

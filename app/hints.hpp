@@ -20,7 +20,7 @@ inline constexpr char hintCommand = 'S';
 class Hints {
 public:
     // The next move of the line found before, while the game stands on it;
-    // else a new search from the game's position, bounded to one frame. A
+    // else a new quick search from the game's position (a few ms). A
     // cleared game gets no hint: there is nothing left to win.
     void ask(const Tavrel& game);
     // Drops the hint unless the game still shows the position it was made for.
