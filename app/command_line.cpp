@@ -54,7 +54,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             auto speed =
                 parseNumber(value, LaunchOptions::slowestSpeed, LaunchOptions::fastestSpeed);
             if (!speed) {
-                return UsageError{"--speed takes 1 to 20 moves a second, not '" +
+                return UsageError{"--speed takes 1 to 1000 moves a second, not '" +
                                   std::string(value) + "'"};
             }
             options.speed = *speed;
@@ -91,5 +91,5 @@ const char* usageText() {
            "  --fullscreen     start in fullscreen (Alt+Enter toggles it)\n"
            "  --play SEED      watch a game of SEED play itself: COMMANDS, '-' to read them\n"
            "                   from standard input, or else the solver's line\n"
-           "  --speed N        moves a second while watching (1 to 20, default 4)\n";
+           "  --speed N        moves a second while watching (1 to 1000, default 4)\n";
 }

@@ -13,7 +13,9 @@ struct LaunchOptions {
     static constexpr int largestScale = 8;
     static constexpr int autoScale = 0;
     static constexpr int slowestSpeed = 1;
-    static constexpr int fastestSpeed = 20;  // one move a frame
+    // A whole game is some 4,000 moves: above 20 a second, several moves a frame
+    // fast-forward it.
+    static constexpr int fastestSpeed = 1000;
     static constexpr int defaultSpeed = 4;
 
     std::optional<std::string> dataDir;  // --data-dir DIR

@@ -6,10 +6,13 @@
 
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
+#include "app/hints.hpp"
+#include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
+#include "rnd/rnd.hpp"
 
 namespace {
 
@@ -25,18 +28,23 @@ public:
     LibraryShutdownGuard& operator=(const LibraryShutdownGuard&) = delete;
 };
 
+void makeMove(Tavrel& game, const MoveCommand& move) {
+    switch (move.kind) {
+        case MoveKind::feed: game.feed(); break;
+        case MoveKind::pop: game.popRegister(move.reg); break;
+        case MoveKind::push: game.pushRegister(move.reg); break;
+        case MoveKind::merge: game.mergeRegisters(); break;
+    }
+}
+
 }  // namespace
 
 ScanOutcome runCommand(Tavrel& game, char command) {
+    if (const auto move = moveOf(command)) {
+        makeMove(game, *move);
+        return ScanOutcome::carryOn;
+    }
     switch (command) {
-        case '1': game.pushRegister(2); return ScanOutcome::carryOn;
-        case '2': game.feed(); return ScanOutcome::carryOn;
-        case '3': game.popRegister(2); return ScanOutcome::carryOn;
-        case '4': game.pushRegister(1); return ScanOutcome::carryOn;
-        case '5': game.mergeRegisters(); return ScanOutcome::carryOn;
-        case '6': game.popRegister(1); return ScanOutcome::carryOn;
-        case '7': game.pushRegister(0); return ScanOutcome::carryOn;
-        case '9': game.popRegister(0); return ScanOutcome::carryOn;
         case 'H': game.showHelp(); return ScanOutcome::endScan;
         case 'N':
             if (game.enterSeed()) game.reset();
@@ -48,23 +56,51 @@ ScanOutcome runCommand(Tavrel& game, char command) {
     }
 }
 
+bool isLineCommand(char command) { return moveOf(command).has_value() || command == 'R'; }
+
+void startGameOf(Tavrel& game, std::uint32_t seed) {
+    rnd::setSeed(seed);
+    game.reset();
+}
+
 namespace {
 
-// Walks the bindings in index order and runs the commands of every pushed key.
-ScanOutcome scanBindings(Tavrel& game) {
-    for (unsigned index = 0; index < KeyConfig::bindingLimit; ++index) {
-        if (!Keyobs::isPushed(KeyConfig::getKeyCode(index))) continue;
-        for (char command : KeyConfig::getCommand(index)) {
-            ScanOutcome outcome = runCommand(game, command);
-            if (outcome != ScanOutcome::carryOn) return outcome;
+// The player at the keyboard: every pushed binding's commands, and hints.
+class PlayerDriver final : public FrameDriver {
+public:
+    void drawOver(const Tavrel& game) override { hints_.draw(game); }
+
+    // Walks the bindings in index order and runs the commands of every pushed key.
+    ScanOutcome handleKeys(Tavrel& game) override {
+        for (unsigned index = 0; index < KeyConfig::bindingLimit; ++index) {
+            if (!Keyobs::isPushed(KeyConfig::getKeyCode(index))) continue;
+            for (char command : KeyConfig::getCommand(index)) {
+                const ScanOutcome outcome = run(game, command);
+                if (outcome != ScanOutcome::carryOn) return outcome;
+            }
         }
+        return ScanOutcome::carryOn;
     }
-    return ScanOutcome::carryOn;
-}
+
+private:
+    ScanOutcome run(Tavrel& game, char command) {
+        if (command == hintCommand) {
+            hints_.ask(game);
+            return ScanOutcome::carryOn;
+        }
+        // A restarted game, or one of another seed, starts without a hint.
+        if (command == 'R' || command == 'N') hints_.forget();
+        const ScanOutcome outcome = runCommand(game, command);
+        hints_.forgetIfMoved(game);
+        return outcome;
+    }
+
+    Hints hints_;
+};
 
 }  // namespace
 
-void runEntryRoutine() {
+void runEntryRoutine(FrameDriver& driver) {
     dx_SetGraphMode(300, 450, 16, 60);
     dx_ChangeWindowMode(1);
     dx_SetWindowText("tavrel");
@@ -73,15 +109,22 @@ void runEntryRoutine() {
 
     { KeyTable fillKeyNames; }
     auto game = std::make_unique<Tavrel>();
+    driver.start(*game);
 
     for (;;) {
         dx_ClearDrawScreen(nullptr);
         game->update();
+        driver.drawOver(*game);
         Keyobs::update();
         // Escape quits before any binding is looked at, whatever the key map says.
         if (Keyobs::isPushed(escapeKeyCode)) return;
-        if (scanBindings(*game) == ScanOutcome::quit) return;
+        if (driver.handleKeys(*game) == ScanOutcome::quit) return;
         if (dx_ProcessMessage() == -1) return;
         dx_WaitTimer(framePauseMs);
     }
+}
+
+void runEntryRoutine() {
+    PlayerDriver player;
+    runEntryRoutine(player);
 }

@@ -2,6 +2,8 @@
 // frame loop until the player quits or closes the window.
 #pragma once
 
+#include <cstdint>
+
 class Tavrel;
 
 enum class ScanOutcome { carryOn, endScan, quit };
@@ -10,6 +12,28 @@ enum class ScanOutcome { carryOn, endScan, quit };
 // the frame's binding scan goes on, ends, or the program quits.
 ScanOutcome runCommand(Tavrel& game, char command);
 
+// The commands a recorded line of play runs: the moves and the restart. Screens,
+// quit and hints have no place in a replay.
+bool isLineCommand(char command);
+
+// Leaves the game as entering the seed and then restarting would.
+void startGameOf(Tavrel& game, std::uint32_t seed);
+
+// What a frame does once the game is drawn and the keyboard read: the player's
+// key map, or a line being watched. The frame loop itself stays in one place.
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    // Once, after the game object is built and before the first frame.
+    virtual void start(Tavrel& /*game*/) {}
+    // Each frame, over the board that update drew.
+    virtual void drawOver(const Tavrel& /*game*/) {}
+    // After the snapshot; Escape has already quit. quit ends the program.
+    virtual ScanOutcome handleKeys(Tavrel& game) = 0;
+};
+
 // Returns after a quit, having shut the library down. A fatal error leaves it
 // as an exception, after the library was shut down if it had started.
+void runEntryRoutine(FrameDriver& driver);
+// The game as a player plays it: the key map's bindings, and hints.
 void runEntryRoutine();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/command_line.hpp"
@@ -12,6 +14,7 @@
 #include "app/game_files.hpp"
 #include "app/player_folder.hpp"
 #include "app/settings.hpp"
+#include "app/watch.hpp"
 #include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -64,6 +67,17 @@ int main(int argc, char** argv) {
     }
 
     const auto& options = std::get<LaunchOptions>(commandLine);
+    std::optional<std::string> watchedLine;
+    if (options.playSeed) {
+        std::string error;
+        watchedLine = lineToWatch(*options.playSeed, options.playCommands, std::cin, &error);
+        if (!watchedLine) {
+            std::fprintf(stderr, "tavrel: %s\n", error.c_str());
+            // Commands given on the command line are the player's typing.
+            const bool typed = options.playCommands && *options.playCommands != "-";
+            return typed ? usageErrorStatus : 1;
+        }
+    }
     // --paths answers a terminal or a script, so its errors never open a box.
     const MessageBoxShower showBox = options.printPaths ? nullptr : messageBoxWhereDisplayed();
 
@@ -79,7 +93,12 @@ int main(int argc, char** argv) {
             std::fputs(describeGameFiles(files).c_str(), stdout);
             return 0;
         }
-        runEntryRoutine();
+        if (watchedLine) {
+            LineWatcher watcher(*options.playSeed, *watchedLine, options.speed);
+            runEntryRoutine(watcher);
+        } else {
+            runEntryRoutine();
+        }
         return 0;
     } catch (const FatalError& error) {
         return reportFatalError(error, showBox);

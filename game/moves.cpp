@@ -2,6 +2,7 @@
 // that cannot be made changes nothing at all; nothing here draws or reads keys.
 #include <algorithm>
 
+#include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "game/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
@@ -69,22 +70,20 @@ void Tavrel::feed() {
 
 void Tavrel::mergeRegisters() {
     if (cleared) return;
-    static constexpr int pairs[][2] = {{0, 1}, {0, 2}, {1, 2}};
-    for (const auto& [a, b] : pairs) {
-        if (registers[a] == 0 || registers[a] != registers[b]) continue;
-        registers[a] *= 2;
-        registers[b] = 0;
-        // Deliberate: a merge burns the stream's next tile, so the player
-        // sees it vanish without ever reaching the stack.
-        takeStreamTile(*this);
-        if (registers[a] > 4) score += registers[a] / 2;
-        if (registers[0] == winningTile || registers[1] == winningTile) {
-            score *= 2;
-            cleared = true;
-        }
-        played = true;
-        return;
+    const auto pair = mergingPair(registers);
+    if (!pair) return;
+    const auto [a, b] = *pair;
+    registers[a] *= 2;
+    registers[b] = 0;
+    // Deliberate: a merge burns the stream's next tile, so the player
+    // sees it vanish without ever reaching the stack.
+    takeStreamTile(*this);
+    if (registers[a] > 4) score += registers[a] / 2;
+    if (registers[0] == winningTile || registers[1] == winningTile) {
+        score *= 2;
+        cleared = true;
     }
+    played = true;
 }
 
 void Tavrel::fillStream() {

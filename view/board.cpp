@@ -5,20 +5,11 @@
 
 #include "app/dx.hpp"
 #include "game/tavrel.hpp"
+#include "view/layout.hpp"
 
 namespace {
 
-constexpr int transparent = 1;
-// Each case stands this far left of and above its area's first cell.
-constexpr int caseMargin = 5;
-
-constexpr int stackBottomY = 420;
-constexpr int stackStep = 25;
-constexpr int stackCaseY = stackBottomY - stackStep * (Tavrel::stackLimit - 1) - caseMargin;
-constexpr int registerTopY = 290;
-constexpr int registerStep = 45;
-constexpr int streamY = 10;
-constexpr int streamStep = 25;
+using namespace view::layout;
 
 void drawTile(int x, int y, const HandleMap& tiles, Tile value) {
     // Only keys of the map reach here while the move rules hold; a stray value
@@ -44,7 +35,7 @@ void Tavrel::drawStack() {
     // The storage may hold left-overs above stackCount; they are not on the stack.
     const int onStack = std::min<std::size_t>(stackCount, stack.size());
     for (int i = 0; i < onStack; ++i) {
-        drawTile(_StackPos, stackBottomY - stackStep * i, stackTiles, stack[i]);
+        drawTile(_StackPos, stackCellY(i), stackTiles, stack[i]);
     }
 }
 
@@ -52,7 +43,7 @@ void Tavrel::drawRegisters() {
     dx_DrawGraph(_RegisterPos - caseMargin, registerTopY - caseMargin, registerCase, transparent);
     for (int i = 0; i < registerCount; ++i) {
         if (registers[i] == 0) continue;  // an empty register lets the case show
-        drawTile(_RegisterPos, registerTopY + registerStep * i, registerTiles, registers[i]);
+        drawTile(_RegisterPos, registerCellY(i), registerTiles, registers[i]);
     }
 }
 
@@ -61,6 +52,6 @@ void Tavrel::drawStream() {
     // Left to right in feeding order, starting with the next tile to be fed.
     for (int place = 0; place < streamLength; ++place) {
         const int element = (streamHead + place) % streamLength;
-        drawTile(_StreamPos + streamStep * place, streamY, streamTiles, stream[element]);
+        drawTile(streamCellX(place), streamY, streamTiles, stream[element]);
     }
 }

@@ -61,7 +61,7 @@ TEST(CommandLine, ScaleAutoAndHelp) {
 TEST(CommandLine, RefusesMalformedArguments) {
     const std::vector<std::vector<std::string_view>> rows = {
         {"--scale"},       {"--scale", "0"}, {"--scale", "9"},   {"--scale", "2x"},
-        {"--scale", "-1"}, {"--scale", ""},  {"--speed", "0"},   {"--speed", "21"},
+        {"--scale", "-1"}, {"--scale", ""},  {"--speed", "0"},   {"--speed", "1001"},
         {"--speed"},       {"--play"},       {"--play", "-1"},   {"--play", "4294967295"},
         {"--play", " 5"},  {"--data-dir"},   {"--data-dir", ""}, {"--paths", "--play", "1"},
         {"--fulscreen"},   {"extra"},

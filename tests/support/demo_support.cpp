@@ -127,17 +127,20 @@ DemoResult runDemoScript(const GameFolder& folder, std::string_view script,
     demoOptions.tracePath = options.tracePath;
     demoOptions.timedemo = options.timedemo;
     demoOptions.traceSink = [&result](const std::string& line) { result.trace.push_back(line); };
+    demoOptions.entry = options.entry;
 
     std::ostringstream out;
     std::ostringstream err;
-    {
-        WorkingFolder inFolder(folder.path());
-        resetModuleState();
-        result.status = demo::runDemo(demoOptions, out, err);
-    }
+    runInFolder(folder, [&] { result.status = demo::runDemo(demoOptions, out, err); });
     result.out = out.str();
     result.err = err.str();
     return result;
+}
+
+void runInFolder(const GameFolder& folder, const std::function<void()>& body) {
+    WorkingFolder inFolder(folder.path());
+    resetModuleState();
+    body();
 }
 
 std::vector<std::vector<std::string>> framesOf(const std::vector<std::string>& trace) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,8 @@ struct DemoRunOptions {
     // Skip the 50 ms waits (and get the frames line on out) so tests run fast.
     bool timedemo = true;
     std::string tracePath;  // also write the trace to this file (relative to the folder)
+    // Run instead of the player's game, on the same back end (see DemoOptions).
+    std::function<void()> entry;
 };
 
 // Writes the script to script.txt in the folder and runs tavrel-demo's runner
@@ -68,6 +71,10 @@ struct DemoRunOptions {
 // put back afterwards.
 DemoResult runDemoScript(const GameFolder& folder, std::string_view script,
                          const DemoRunOptions& options = {});
+
+// Runs `body` in the folder, as a fresh program would start there: with the
+// per-thread module state of a new thread; the working directory is put back.
+void runInFolder(const GameFolder& folder, const std::function<void()>& body);
 
 // The trace cut into frames: each begins at a ClearDrawScreen and runs up to
 // the next one. Lines before the first ClearDrawScreen (the start) are left out.

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/watch.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/window/child_process.hpp"
@@ -203,9 +204,15 @@ protected:
 
     void startGameIn(const fs::path& folder, const std::vector<std::string>& arguments = {},
                      int scale = 1, const std::string& program = TAVREL_BINARY) {
-        window_ = 0;
         expectWindow(300 * scale, 450 * scale);
         launchIn(folder, arguments, program);
+        ASSERT_NO_FATAL_FAILURE(waitForWindow());
+        // The stream and the seed follow the run's own seed; the rest must match.
+        ASSERT_TRUE(showsEventually(firstFrame_, wholeWindow, {streamRow, seedText}));
+    }
+
+    void waitForWindow() {
+        window_ = 0;
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (std::chrono::steady_clock::now() < deadline && game_->running()) {
             if (auto window = x_->windowOfProcess(game_->pid())) {
@@ -215,18 +222,18 @@ protected:
             std::this_thread::sleep_for(20ms);
         }
         ASSERT_NE(window_, 0u) << "no window appeared; standard error: " << game_->standardError();
-        // The stream and the seed follow the run's own seed; the rest must match.
-        ASSERT_TRUE(showsEventually(firstFrame_, wholeWindow, {streamRow, seedText}));
     }
 
     // The frame that the demo runner saved as `shotName` while playing `script`.
-    Screenshot headlessFrame(const std::string& script, const std::string& shotName) {
-        return headlessFrame(script, shotName, folder_);
+    Screenshot headlessFrame(const std::string& script, const std::string& shotName,
+                             const testsupport::DemoRunOptions& options = {}) {
+        return headlessFrame(script, shotName, folder_, options);
     }
 
     Screenshot headlessFrame(const std::string& script, const std::string& shotName,
-                             const GameFolder& folder) {
-        const testsupport::DemoResult run = testsupport::runDemoScript(folder, script);
+                             const GameFolder& folder,
+                             const testsupport::DemoRunOptions& options = {}) {
+        const testsupport::DemoResult run = testsupport::runDemoScript(folder, script, options);
         EXPECT_EQ(run.status, 0) << run.err;
         const Screenshot frame = loadPicture(folder.path() / shotName);
         EXPECT_EQ(frame.width, 300) << "no headless frame " << shotName;
@@ -243,9 +250,10 @@ protected:
     }
 
     ::testing::AssertionResult showsEventually(const Screenshot& expected, const Area& within,
-                                               const std::vector<Area>& ignored = {}) {
+                                               const std::vector<Area>& ignored = {},
+                                               std::chrono::milliseconds limit = frameLimit) {
         std::string last = "nothing captured";
-        const auto deadline = std::chrono::steady_clock::now() + frameLimit;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             if (!game_->running()) {
                 return ::testing::AssertionFailure()
@@ -381,6 +389,71 @@ TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
     // Stream, status line ("[42]") and welcome block: the whole frame.
     EXPECT_TRUE(showsEventually(restarted, wholeWindow));
     EXPECT_TRUE(game_->running());
+}
+
+TEST_F(RealWindow, HintShowsOnTheBoardAndGoesWithTheNextMove) {
+    const std::string seedOne = "-\nKEY_N\ninput 1\n-\n";
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    const Screenshot fresh = headlessFrame(seedOne + "shot fresh.png\n", "fresh.png");
+    const Screenshot hinted = headlessFrame(seedOne + "KEY_S\nshot hinted.png\n", "hinted.png");
+    const Screenshot fed =
+        headlessFrame(seedOne + "KEY_S\n-\nKEY_NUMPAD2\nshot fed.png\n", "fed.png");
+    const Screenshot hintedAgain =
+        headlessFrame(seedOne + "KEY_S\n-\nKEY_NUMPAD2\n-\nKEY_ADD\nshot again.png\n", "again.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+    press({"1", "Return"});
+    ASSERT_TRUE(showsEventually(fresh, wholeWindow));
+    // S asks; the only move of a fresh game is the feed, and the hint names it.
+    press({"s"});
+    EXPECT_TRUE(showsEventually(hinted, wholeWindow));
+    press({"KP_2"});
+    EXPECT_TRUE(showsEventually(fed, wholeWindow));
+    // Keypad + asks too, now for the second move.
+    press({"KP_Add"});
+    EXPECT_TRUE(showsEventually(hintedAgain, wholeWindow));
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
+TEST_F(RealWindow, PlayWatchesALineToTheCongratulations) {
+    std::ifstream fixture(TAVREL_SOURCE_DIR "/tests/view/fixtures/winning_line_seed1.txt");
+    std::string seedOneLine;
+    std::getline(fixture, seedOneLine);
+    std::string error;
+    std::istringstream noInput;
+    const std::optional<std::string> solverLine = lineToWatch(7, std::nullopt, noInput, &error);
+    ASSERT_TRUE(solverLine.has_value()) << error;
+    struct Row {
+        const char* what;
+        std::uint32_t seed;
+        std::string line;
+        std::vector<std::string> arguments;
+    };
+    // A whole game is some 4,000 moves: watched at 1000 a second, a few seconds.
+    const Row rows[] = {
+        {"a line given", 1, seedOneLine, {"--play", "1", seedOneLine, "--speed", "1000"}},
+        {"the solver's line", 7, *solverLine, {"--play", "7", "--speed", "1000"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::DemoRunOptions watching;
+        watching.entry = [&] {
+            LineWatcher watcher(row.seed, row.line, 1000);
+            runEntryRoutine(watcher);
+        };
+        std::string script;
+        for (std::size_t frame = 0; frame <= row.line.size() / 50 + 2; ++frame) script += "-\n";
+        const Screenshot end = headlessFrame(script + "shot end.png\n", "end.png", watching);
+        launch(row.arguments);
+        ASSERT_NO_FATAL_FAILURE(waitForWindow());
+        // The congratulations over the final board, the score and the seed.
+        EXPECT_TRUE(showsEventually(end, wholeWindow, {}, 60s));
+        press({"Escape"});
+        expectQuitCleanly();
+    }
 }
 
 TEST_F(RealWindow, EscapeInTheSeedEntryCancelsWithoutQuitting) {

@@ -75,7 +75,11 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     int status = 0;
     try {
         platform::ScopedBackend installed(backend);
-        runEntryRoutine();
+        if (options.entry) {
+            options.entry();
+        } else {
+            runEntryRoutine();
+        }
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
         return scriptFailureStatus;

@@ -2,6 +2,7 @@
 // back end, in the current folder. Never opens a message box.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct DemoOptions {
     bool timedemo = false;
     // Receives every trace line too, for callers that keep the trace in memory.
     platform::ScriptedBackend::TraceSink traceSink;
+    // The routine run on the scripted back end; empty: the game as a player
+    // plays it. Tests run a watched line through the same frame loop with it.
+    std::function<void()> entry;
 };
 
 // The exit status the game would give: 0 after a quit, 1 after a fatal error

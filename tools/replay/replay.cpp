@@ -16,20 +16,11 @@ std::unique_ptr<Tavrel> makeGame() {
     return std::make_unique<Tavrel>();
 }
 
-void startFrom(Tavrel& game, std::uint32_t seed) {
-    rnd::setSeed(seed);
-    game.reset();
-}
+void startFrom(Tavrel& game, std::uint32_t seed) { startGameOf(game, seed); }
 
 void applyCommands(Tavrel& game, std::string_view commands) {
     for (char command : commands) {
-        switch (command) {
-            case 'H':
-            case 'N':
-            case 'T':
-            case 'Q': break;
-            default: runCommand(game, command);
-        }
+        if (isLineCommand(command)) runCommand(game, command);
     }
 }
 

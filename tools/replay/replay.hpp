@@ -19,8 +19,8 @@ std::unique_ptr<Tavrel> makeGame();
 // Leaves the game as entering the seed and then restarting would.
 void startFrom(Tavrel& game, std::uint32_t seed);
 
-// Moves and 'R' act as in the frame loop; screens and quit have no place in a
-// replay, so 'H', 'N', 'T' and 'Q' do nothing, like every other character.
+// Moves and 'R' act as in the frame loop; screens, quit and hints have no place
+// in a replay, so 'H', 'N', 'T', 'Q' and 'S' do nothing, like every other character.
 void applyCommands(Tavrel& game, std::string_view commands);
 
 // seed, score, played, cleared, stack (bottom first), registers, stream (from

@@ -1,0 +1,76 @@
+// Hints: the next move of a winning line from the board's position, from the
+// line already found or a new search within one frame's time.
+#include "app/hints.hpp"
+
+#include <chrono>
+
+#include "rnd/rnd.hpp"
+#include "solver/solver.hpp"
+#include "view/hint.hpp"
+
+namespace {
+
+// A quick search ends well inside one 50 ms frame by its own bounds (a few ms
+// at most from any position, as the hint benchmark shows). The limit only
+// stops a search that something else slowed down, such as a sanitizer build,
+// before a player would take it for a hang; cut off earlier, it would report
+// a win as missing.
+constexpr std::chrono::milliseconds searchLimit{500};
+
+bool samePosition(const solver::Position& a, const solver::Position& b) {
+    return a.seed() == b.seed() && a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
+           a.board().stack == b.board().stack && a.board().count == b.board().count &&
+           a.board().registers == b.board().registers;
+}
+
+}  // namespace
+
+// The plan's next move when the game still stands on the plan's line (the
+// player followed it, or did not move); else the first move of a new search.
+// A quick win: a search for the best score would take a third of a frame or
+// more for each new line. None when the search finds no win in its time.
+std::optional<char> Hints::nextMove(const Tavrel& game) {
+    const std::optional<solver::Position> now = solver::fromGame(game);
+    if (!now) return std::nullopt;
+    if (plan_) {
+        solver::Position along = plan_->from;
+        for (std::size_t done = 0; done < plan_->line.size(); ++done) {
+            if (samePosition(along, *now)) {
+                plan_ = Plan{along, plan_->line.substr(done)};
+                return plan_->line.front();
+            }
+            along.apply(plan_->line[done]);
+        }
+    }
+    solver::Options options;
+    options.goal = solver::Goal::win;
+    options.timeLimit = searchLimit;
+    solver::Solution solution = solver::solve(*now, options);
+    if (!solution.won || solution.line.empty()) {
+        plan_.reset();
+        return std::nullopt;
+    }
+    plan_ = Plan{*now, std::move(solution.line)};
+    return plan_->line.front();
+}
+
+Hints::BoardState Hints::stateOf(const Tavrel& game) {
+    return BoardState{
+        rnd::getSeed(), game.score,
+        game.cleared,   std::vector<Tile>(game.stack.begin(), game.stack.begin() + game.stackCount),
+        game.registers, game.stream,
+        game.streamHead};
+}
+
+void Hints::ask(const Tavrel& game) {
+    if (game.cleared) return;
+    shown_ = Shown{stateOf(game), nextMove(game)};
+}
+
+void Hints::forgetIfMoved(const Tavrel& game) {
+    if (shown_ && !(shown_->state == stateOf(game))) shown_.reset();
+}
+
+void Hints::draw(const Tavrel& game) const {
+    if (shown_) view::drawHint(game, shown_->move);
+}

@@ -1,0 +1,44 @@
+// Watching a line of play: the game of a seed plays a line of commands by
+// itself in the window, at a set number of moves a second. Space pauses and
+// resumes, Escape or Q quits; the end of the line stays on screen.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/entry.hpp"
+
+struct LaunchOptions;
+
+class LineWatcher final : public FrameDriver {
+public:
+    static constexpr int framesPerSecond = 20;  // the frame loop's 50 ms pace
+
+    // Only the line's moves and restarts are played, as a replay plays them.
+    LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond);
+
+    // The seed's game, as if the seed had been typed in.
+    void start(Tavrel& game) override;
+    void drawOver(const Tavrel& game) override;
+    ScanOutcome handleKeys(Tavrel& game) override;
+
+private:
+    std::uint32_t seed_;
+    std::string line_;
+    std::size_t next_ = 0;
+    int movesPerSecond_;
+    // Moves owed, in frames' worth: a move is due for every framesPerSecond.
+    int credit_ = 0;
+    bool paused_ = false;
+};
+
+// The line that --play SEED [COMMANDS|-] watches: the commands given, standard
+// input's for "-", or else the solver's best line for the seed. None, with the
+// reason in *error, when there is nothing to watch: commands without a single
+// move, unreadable input, or a seed the solver cannot win.
+std::optional<std::string> lineToWatch(std::uint32_t seed,
+                                       const std::optional<std::string>& commands, std::istream& in,
+                                       std::string* error);

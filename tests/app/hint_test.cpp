@@ -1,0 +1,387 @@
+// Hints as a player meets them: the real entry routine on the scripted back
+// end, the hint read from the drawn text and checked against the solver and
+// the rules; and a whole game won by following hints alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/entry.hpp"
+#include "input/keyconfig/keytable.hpp"
+#include "platform/null/null_backend.hpp"
+#include "solver/solver.hpp"
+#include "tests/support/demo_support.hpp"
+
+namespace {
+
+using testsupport::DemoResult;
+using testsupport::GameFolder;
+
+constexpr const char* hintPrefix = "DrawString 100 240 \"Hint: ";
+
+// A key for every command, and F1 for the line that leads to the position.
+std::string keymapWithLine(const std::string& line) {
+    std::string keymap = "KEY_N = N\nKEY_R = R\nKEY_S = S\nKEY_F1 = " + line + "\n";
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        keymap += std::string("KEY_") + digit + " = " + digit + "\n";
+    }
+    return keymap;
+}
+
+// What a frame drew: the lines between its clear and its keyboard snapshot.
+std::vector<std::string> drawnLines(const std::vector<std::string>& frame) {
+    const auto snapshot = std::find_if(frame.begin(), frame.end(), [](const std::string& line) {
+        return line.starts_with("GetHitKeyStateAll");
+    });
+    return {frame.begin() + 1, snapshot};
+}
+
+std::string snapshotOf(const std::vector<std::string>& frame) {
+    for (const std::string& line : frame) {
+        if (line.starts_with("GetHitKeyStateAll -> ")) return line.substr(21);
+    }
+    return "";
+}
+
+// The frames of a run that types the seed, plays the line with F1, asks for a
+// hint and then pushes the given keys, one frame each.
+struct HintRun {
+    DemoResult run;
+    std::vector<std::vector<std::string>> frames;  // from the one that pushes F1 on
+
+    // The frame after the one whose snapshot pushed `key` (its n-th push).
+    const std::vector<std::string>& after(const std::string& key, int nth = 1) const {
+        for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+            if (snapshotOf(frames[i]) == key && --nth == 0) return frames[i + 1];
+        }
+        static const std::vector<std::string> none;
+        ADD_FAILURE() << "no frame after " << key;
+        return none;
+    }
+};
+
+HintRun runHint(std::uint32_t seed, const std::string& line, const std::vector<std::string>& keys) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap(keymapWithLine(line));
+    std::string script = "-\nKEY_N\ninput " + std::to_string(seed) + "\n-\nKEY_F1\n-\nKEY_S\n-\n";
+    for (const std::string& key : keys) script += key + "\n-\n";
+    HintRun result{testsupport::runDemoScript(folder, script), {}};
+    const auto all = testsupport::framesOf(result.run.trace);
+    const auto start = std::find_if(
+        all.begin(), all.end(), [](const auto& frame) { return snapshotOf(frame) == "KEY_F1"; });
+    result.frames.assign(start, all.end());
+    return result;
+}
+
+// The hint's text, or empty when the frame shows none.
+std::string hintIn(const std::vector<std::string>& frame) {
+    for (const std::string& line : frame) {
+        if (line.starts_with(hintPrefix)) {
+            const auto end = line.find('"', std::strlen(hintPrefix));
+            return line.substr(std::strlen(hintPrefix), end - std::strlen(hintPrefix));
+        }
+    }
+    return "";
+}
+
+// The command character of a drawn hint "[c] ...", or none.
+std::optional<char> moveIn(const std::string& hint) {
+    if (hint.size() < 3 || hint[0] != '[' || hint[2] != ']') return std::nullopt;
+    return hint[1];
+}
+
+bool samePosition(const solver::Position& a, const solver::Position& b) {
+    return a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
+           a.board().stack == b.board().stack && a.board().count == b.board().count &&
+           a.board().registers == b.board().registers;
+}
+
+// A move character that the rules refuse in this position.
+char refusedMove(const solver::Position& position) {
+    for (char c : std::string("12345679")) {
+        solver::Position moved = position;
+        moved.apply(c);
+        if (samePosition(moved, position)) return c;
+    }
+    return '8';  // does nothing anywhere
+}
+
+std::string key(char command) { return std::string("KEY_") + command; }
+
+// The marks a hint must draw: an amber "<" or "->" beside the cell a tile
+// leaves, a green one beside the cell it reaches, at the cells' own rows.
+std::vector<std::string> expectedMarks(const solver::Position& position, char move) {
+    const int count = position.board().count;
+    const auto stackMark = [](int place, const char* colour) {
+        return "DrawString 71 " + std::to_string(420 - 25 * place + 1) + " \"<\" " + colour +
+               " 0x000000";
+    };
+    const auto registerMark = [](int r, const char* colour) {
+        return "DrawString 135 " + std::to_string(290 + 45 * r + 11) + " \"->\" " + colour +
+               " 0x000000";
+    };
+    const char* from = "0xFFB040";
+    const char* to = "0x40FFA0";
+    switch (move) {
+        case '2': return {"DrawString 36 35 \"^\" 0xFFB040 0x000000", stackMark(count, to)};
+        case '9':
+        case '6':
+        case '3':
+            return {stackMark(count - 1, from), registerMark(move == '9'   ? 0
+                                                             : move == '6' ? 1
+                                                                           : 2,
+                                                             to)};
+        case '7':
+        case '4':
+        case '1':
+            return {registerMark(move == '7'   ? 0
+                                 : move == '4' ? 1
+                                               : 2,
+                                 from),
+                    stackMark(count, to)};
+        case '5':
+            for (const auto& [a, b] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
+                const auto& r = position.board().registers;
+                if (r[a] != 0 && r[a] == r[b]) return {registerMark(b, from), registerMark(a, to)};
+            }
+            return {};
+        default: return {};
+    }
+}
+
+// A line that wins the game of seed 1.
+std::string readFixtureLine() {
+    std::ifstream file(TAVREL_SOURCE_DIR "/tests/view/fixtures/winning_line_seed1.txt");
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+struct PositionRow {
+    const char* what;
+    std::uint32_t seed;
+    std::string line;
+};
+
+TEST(Hints, NameALegalMoveOfAWinningLineMarkItAndCostNothing) {
+    const std::string seedOneLine = readFixtureLine();
+    const std::string quick = solver::solve(solver::Position(4242), {solver::Goal::win}).line;
+    const PositionRow rows[] = {
+        {"a fresh game, the welcome block showing", 1, ""},
+        {"a few moves in", 1, seedOneLine.substr(0, 7)},
+        {"mid-game", 1, seedOneLine.substr(0, 2000)},
+        {"late in a quick win", 4242, quick.substr(0, quick.size() * 9 / 10)},
+    };
+    for (const PositionRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const solver::Position position = solver::positionAfter(row.seed, row.line);
+        ASSERT_FALSE(position.cleared());
+
+        // First run: read the hint.
+        const HintRun asked = runHint(row.seed, row.line, {});
+        ASSERT_EQ(asked.run.status, 0) << asked.run.err;
+        const auto& before = asked.after("KEY_F1");
+        const auto& shown = asked.after("KEY_S");
+        const std::string hint = hintIn(shown);
+        const std::optional<char> move = moveIn(hint);
+        ASSERT_TRUE(move.has_value()) << "no move in the hint '" << hint << "'";
+
+        // It is the first move of the solver's winning line from here...
+        const solver::Solution line = solver::solve(position, {solver::Goal::win});
+        ASSERT_TRUE(line.won);
+        EXPECT_EQ(*move, line.line.front());
+        // ... the rules take it, and a win stays within reach after it.
+        solver::Position moved = position;
+        moved.apply(*move);
+        EXPECT_FALSE(samePosition(moved, position)) << "the hinted move " << *move << " is refused";
+        EXPECT_TRUE(solver::solve(moved, {solver::Goal::win}).won);
+
+        // The hint is drawn over the unchanged board: no score, no flag, no tile moved.
+        const std::vector<std::string> board = drawnLines(before);
+        const std::vector<std::string> withHint = drawnLines(shown);
+        ASSERT_GE(withHint.size(), board.size());
+        EXPECT_EQ(std::vector<std::string>(withHint.begin(), withHint.begin() + board.size()),
+                  board);
+        ASSERT_GT(withHint.size(), board.size());
+        EXPECT_TRUE(withHint[board.size()].starts_with(hintPrefix)) << withHint[board.size()];
+        std::vector<std::string> marks(withHint.begin() + board.size() + 1, withHint.end());
+        EXPECT_EQ(marks, expectedMarks(position, *move));
+
+        // Second run: a refused move leaves the hint up, the hinted move takes it away.
+        const char refused = refusedMove(position);
+        const HintRun played = runHint(row.seed, row.line, {key(refused), key(*move), "KEY_S"});
+        ASSERT_EQ(played.run.status, 0) << played.run.err;
+        EXPECT_EQ(hintIn(played.after(key(refused))), hint);
+        const auto& afterMove = played.after(key(*move));
+        EXPECT_EQ(hintIn(afterMove), "");
+        const std::string score =
+            "DrawString 80 430 \"Score:" + std::to_string(moved.score()) + "\"";
+        EXPECT_TRUE(std::any_of(afterMove.begin(), afterMove.end(),
+                                [&](const std::string& l) { return l.starts_with(score); }))
+            << "the hint cost points: expected " << score;
+        // Asked again, the hint goes on along the same line.
+        const std::string next = hintIn(played.after("KEY_S", 2));
+        ASSERT_TRUE(moveIn(next).has_value()) << next;
+        EXPECT_EQ(*moveIn(next), line.line[1]);
+    }
+}
+
+TEST(Hints, GoWithARestartAndDoNothingInAClearedGame) {
+    const std::string seedOneLine = readFixtureLine();
+    const HintRun restarted = runHint(1, seedOneLine.substr(0, 300), {"KEY_R"});
+    ASSERT_EQ(restarted.run.status, 0) << restarted.run.err;
+    EXPECT_NE(hintIn(restarted.after("KEY_S")), "");
+    EXPECT_EQ(hintIn(restarted.after("KEY_R")), "");
+
+    const HintRun cleared = runHint(1, seedOneLine, {});
+    ASSERT_EQ(cleared.run.status, 0) << cleared.run.err;
+    EXPECT_EQ(drawnLines(cleared.after("KEY_S")), drawnLines(cleared.after("KEY_F1")));
+}
+
+TEST(Hints, SayHonestlyWhenNoWinIsFound) {
+    // Sixteen feeds fill the stack; when its top three tiles differ, no merge can
+    // ever happen again and the game is lost.
+    const std::string fill(16, '2');
+    std::optional<std::uint32_t> lostSeed;
+    for (std::uint32_t seed = 0; !lostSeed && seed < 100; ++seed) {
+        const solver::Board board = solver::positionAfter(seed, fill).board();
+        const int a = board.at(15), b = board.at(14), c = board.at(13);
+        if (a != b && a != c && b != c) lostSeed = seed;
+    }
+    ASSERT_TRUE(lostSeed.has_value());
+    ASSERT_FALSE(solver::solve(solver::positionAfter(*lostSeed, fill), {solver::Goal::win}).won);
+
+    const HintRun lost = runHint(*lostSeed, fill, {});
+    ASSERT_EQ(lost.run.status, 0) << lost.run.err;
+    const std::vector<std::string> board = drawnLines(lost.after("KEY_F1"));
+    const std::vector<std::string> withHint = drawnLines(lost.after("KEY_S"));
+    // The text alone, no marks.
+    ASSERT_EQ(withHint.size(), board.size() + 1);
+    EXPECT_EQ(withHint.back(), "DrawString 100 240 \"Hint: no win found\" 0x80E0FF 0x000000");
+}
+
+// A player who asks for a hint before every move and presses the key it names:
+// the shipped key map (S for the hint, the keypad for moves) on a back end that
+// reads the drawn texts and answers each snapshot with the next key. Every
+// `strayEvery` moves (0: never) the player makes another move the rules take
+// instead, so the next hint needs a new search.
+class HintFollower final : public platform::NullBackend {
+public:
+    HintFollower(int seed, std::size_t strayEvery)
+        : seed_(seed), strayEvery_(strayEvery), position_(seed) {}
+
+    int drawString(int, int, const char* text, unsigned, unsigned) override {
+        const std::string drawn = text;
+        if (drawn.starts_with("Hint: ")) hint_ = drawn.substr(6);
+        if (drawn == "Congratulations!") won_ = true;
+        if (drawn.starts_with("Score:")) score_ = drawn.substr(6);
+        return 0;
+    }
+
+    int clearDrawScreen(const DxRect*) override {
+        hint_.clear();
+        return 0;
+    }
+
+    int getHitKeyStateAll(char* keyStates) override {
+        std::fill_n(keyStates, 256, 0);
+        ++snapshots_;
+        if (snapshots_ == 2) keyStates[keyCodeOf("KEY_N")] = 1;
+        if (snapshots_ <= 3 || won_ || failure_.size() > 0) return 0;  // the seed screen's own
+        if (asked_) {
+            // The frame after asking shows the hint; the frame after a move shows none.
+            const std::optional<char> move = moveIn(hint_);
+            if (!move) {
+                failure_ = "no move in the hint '" + hint_ + "' after " + line_;
+                return 0;
+            }
+            line_ += *move;
+            if (*move < '1' || *move > '9') {
+                failure_ = "the hint names no move: '" + hint_ + "'";
+                return 0;
+            }
+            keyStates[keypadCode(*move)] = 1;
+        } else {
+            if (!line_.empty() && !hint_.empty()) failure_ = "the hint stayed after " + line_;
+            keyStates[keyCodeOf("KEY_S")] = 1;
+        }
+        asked_ = !asked_;
+        return 0;
+    }
+
+    int keyInputNumber(int, int, int, int, int) override { return seed_; }
+    int processMessage() override {
+        return won_ || !failure_.empty() || line_.size() > moveLimit ? -1 : 0;
+    }
+
+    bool won() const { return won_; }
+    const std::string& line() const { return line_; }
+    const std::string& score() const { return score_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    static constexpr std::size_t moveLimit = 20000;
+
+    char choose(char hinted) const {
+        if (strayEvery_ == 0 || (line_.size() + 1) % strayEvery_ != 0) return hinted;
+        for (char other : std::string("12345679")) {
+            solver::Position moved = position_;
+            moved.apply(other);
+            if (other != hinted && !samePosition(moved, position_)) return other;
+        }
+        return hinted;
+    }
+
+    static int keypadCode(char move) {
+        static constexpr int codes[] = {
+            keyCodeOf("KEY_NUMPAD1"), keyCodeOf("KEY_NUMPAD2"), keyCodeOf("KEY_NUMPAD3"),
+            keyCodeOf("KEY_NUMPAD4"), keyCodeOf("KEY_NUMPAD5"), keyCodeOf("KEY_NUMPAD6"),
+            keyCodeOf("KEY_NUMPAD7"), keyCodeOf("KEY_NUMPAD8"), keyCodeOf("KEY_NUMPAD9")};
+        return codes[move - '1'];
+    }
+
+    int seed_;
+    std::size_t strayEvery_;
+    solver::Position position_;  // as the moves pressed left it
+    int snapshots_ = 0;
+    bool asked_ = false;
+    bool won_ = false;
+    std::string hint_;
+    std::string line_;
+    std::string score_;
+    std::string failure_;
+};
+
+TEST(Hints, FollowedAloneWinAGame) {
+    if (!testsupport::repositoryHasGameFiles()) GTEST_SKIP() << "no shipped key map yet";
+    GameFolder folder;
+    folder.copyRepositoryFiles();
+    struct Row {
+        int seed;
+        std::size_t strayEvery;
+    };
+    for (const Row& row : {Row{3, 0}, Row{777, 0}, Row{3, 150}, Row{2026, 97}}) {
+        const int seed = row.seed;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", straying every " +
+                     std::to_string(row.strayEvery));
+        HintFollower player(seed, row.strayEvery);
+        testsupport::runInFolder(folder, [&] {
+            platform::ScopedBackend installed(player);
+            runEntryRoutine();
+        });
+        ASSERT_EQ(player.failure(), "");
+        EXPECT_TRUE(player.won()) << "not won after " << player.line().size() << " moves";
+        // The moves pressed are a winning line on the game's rules, worth the score shown.
+        const solver::Position end = solver::positionAfter(seed, player.line());
+        EXPECT_TRUE(end.cleared());
+        EXPECT_EQ(player.score(), std::to_string(end.score()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Watching a line: the real frame loop on the scripted back end with the line
+// watcher as its driver; pace, pause, the ways out, and the end it reaches,
+// checked against the replay of the same line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/watch.hpp"
+#include "game/tavrel.hpp"
+#include "solver/solver.hpp"
+#include "tests/support/demo_support.hpp"
+#include "tools/replay/replay.hpp"
+
+namespace {
+
+using testsupport::DemoResult;
+using testsupport::GameFolder;
+
+struct Watched {
+    DemoResult run;
+    std::vector<std::vector<std::string>> frames;
+};
+
+Watched watch(const GameFolder& folder, std::uint32_t seed, const std::string& line, int speed,
+              const std::string& script) {
+    testsupport::DemoRunOptions options;
+    options.entry = [&] {
+        LineWatcher watcher(seed, line, speed);
+        runEntryRoutine(watcher);
+    };
+    Watched watched{testsupport::runDemoScript(folder, script, options), {}};
+    watched.frames = testsupport::framesOf(watched.run.trace);
+    return watched;
+}
+
+Watched watch(std::uint32_t seed, const std::string& line, int speed, const std::string& script) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    // Bindings that would change the game if the watcher scanned them.
+    folder.writeKeymap("KEY_NUMPAD2 = 2\nKEY_SPACE = 25\nKEY_R = R\n");
+    return watch(folder, seed, line, speed, script);
+}
+
+std::string repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+// The score each frame shows, in frame order.
+std::vector<int> scores(const Watched& watched) {
+    std::vector<int> shown;
+    for (const auto& frame : watched.frames) {
+        for (const std::string& line : frame) {
+            if (line.starts_with("DrawString 80 430 \"Score:")) {
+                shown.push_back(
+                    std::stoi(line.substr(std::string("DrawString 80 430 \"Score:").size())));
+            }
+        }
+    }
+    return shown;
+}
+
+// What a frame drew: the lines between its clear and its keyboard snapshot.
+std::vector<std::string> drawnLines(const std::vector<std::string>& frame) {
+    const auto snapshot = std::find_if(frame.begin(), frame.end(), [](const std::string& line) {
+        return line.starts_with("GetHitKeyStateAll");
+    });
+    return {frame.begin() + 1, snapshot};
+}
+
+bool draws(const std::vector<std::string>& frame, const std::string& text) {
+    return std::any_of(frame.begin(), frame.end(), [&](const std::string& line) {
+        return line.starts_with("DrawString ") &&
+               line.find("\"" + text + "\"") != std::string::npos;
+    });
+}
+
+std::string winningLineOfSeedOne() {
+    std::ifstream file(TAVREL_SOURCE_DIR "/tests/view/fixtures/winning_line_seed1.txt");
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+struct Replayed {
+    std::int64_t score = -1;
+    bool cleared = false;
+};
+
+// What tavrel-replay makes of the line, on its own steps.
+Replayed replayed(const GameFolder& folder, std::uint32_t seed, const std::string& line) {
+    Replayed result;
+    testsupport::runInFolder(folder, [&] {
+        auto game = replay::makeGame();
+        replay::startFrom(*game, seed);
+        replay::applyCommands(*game, line);
+        result = {game->score, game->cleared};
+    });
+    return result;
+}
+
+TEST(Watching, PlaysTheLineAtItsPaceThroughTheCommandDispatch) {
+    // Each feed adds 5; a watched frame draws the moves of the frame before.
+    struct Row {
+        int speed;
+        std::vector<int> scores;
+    };
+    const Row rows[] = {
+        {4, {0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 10, 10}},            // a move every fifth frame
+        {20, {0, 5, 10, 15, 20, 25, 30, 35, 40, 40, 40, 40}},   // one a frame
+        {50, {0, 10, 25, 35, 40, 40, 40, 40, 40, 40, 40, 40}},  // two and three in turn
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("speed " + std::to_string(row.speed));
+        // Screens, quit, hints and other bytes in the line are passed over.
+        const Watched watched = watch(1, "2H2N2T2Q2S2x\n22", row.speed, repeated("-\n", 12));
+        ASSERT_EQ(watched.run.status, 0) << watched.run.err;
+        EXPECT_EQ(scores(watched), row.scores);
+    }
+}
+
+TEST(Watching, StartsTheSeedsGameAndEndsOnTheCongratulationsWithTheReplaysScore) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_Q = Q\n");
+    const std::string line = winningLineOfSeedOne();
+    // 50 moves a frame: the whole line in under a hundred frames, then the end stays.
+    const Watched watched = watch(folder, 1, line, 1000, repeated("-\n", 110) + "KEY_ESCAPE\n");
+    ASSERT_EQ(watched.run.status, 0) << watched.run.err;
+    ASSERT_EQ(watched.frames.size(), 111u);
+    EXPECT_TRUE(draws(watched.frames.front(), "[1]"));
+    EXPECT_TRUE(draws(watched.frames.front(), "Welcome Tavrel"));
+
+    const Replayed expected = replayed(folder, 1, line);
+    ASSERT_TRUE(expected.cleared);
+    const auto& last = watched.frames.back();
+    EXPECT_TRUE(draws(last, "Congratulations!"));
+    EXPECT_TRUE(draws(last, "Score:" + std::to_string(expected.score)));
+    // Once the line has run out nothing changes until the player quits.
+    EXPECT_EQ(drawnLines(watched.frames[watched.frames.size() - 2]), drawnLines(last));
+    EXPECT_EQ(watched.run.trace.back(), "DxLib_End");
+    EXPECT_EQ(watched.run.trace[watched.run.trace.size() - 2], "GetHitKeyStateAll -> KEY_ESCAPE");
+}
+
+TEST(Watching, SpacePausesAndResumesAndTheKeyMapPlaysNothing) {
+    const std::string paused = "Paused: [Space] goes on";
+    // speed 20: a move in every frame that is not paused.
+    const Watched watched =
+        watch(1, "2222222222", 20, "-\nKEY_SPACE\n-\nKEY_NUMPAD2\n-\nKEY_R\nKEY_SPACE\n-\n");
+    ASSERT_EQ(watched.run.status, 0) << watched.run.err;
+    EXPECT_EQ(scores(watched), (std::vector<int>{0, 5, 5, 5, 5, 5, 5, 10}));
+    for (std::size_t frame = 0; frame < watched.frames.size(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        EXPECT_EQ(draws(watched.frames[frame], paused), frame >= 2 && frame <= 6);
+    }
+}
+
+TEST(Watching, QuitsWithEscapeQOrAClosedWindow) {
+    struct Row {
+        const char* how;
+        const char* script;
+        const char* lastSnapshot;
+        int frames;
+    };
+    const Row rows[] = {
+        {"Escape, mid-line", "-\n-\nKEY_ESCAPE\n-\n", "GetHitKeyStateAll -> KEY_ESCAPE", 3},
+        {"Q, mid-line", "-\nKEY_Q\n-\n", "GetHitKeyStateAll -> KEY_Q", 2},
+        {"closing the window", "-\nclose\n-\n-\n", "GetHitKeyStateAll -> -", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        const Watched watched = watch(1, "2222222222", 4, row.script);
+        EXPECT_EQ(watched.run.status, 0) << watched.run.err;
+        EXPECT_EQ(watched.frames.size(), static_cast<std::size_t>(row.frames));
+        EXPECT_EQ(testsupport::countLines(watched.run.trace, "DxLib_End"), 1);
+        const auto snapshot = std::find_if(
+            watched.run.trace.rbegin(), watched.run.trace.rend(),
+            [](const std::string& line) { return line.starts_with("GetHitKeyStateAll"); });
+        ASSERT_NE(snapshot, watched.run.trace.rend());
+        EXPECT_EQ(*snapshot, row.lastSnapshot);
+    }
+}
+
+TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
+    std::string error;
+    std::istringstream unused("9");
+    EXPECT_EQ(lineToWatch(5, std::string("2295"), unused, &error), "2295");
+    std::istringstream input("22\n96\n5\n");
+    EXPECT_EQ(lineToWatch(5, std::string("-"), input, &error), "22\n96\n5\n");
+    // A line without a single move would show a game standing still.
+    for (const char* nothing : {"", "hello", "HNTQS8"}) {
+        SCOPED_TRACE(nothing);
+        std::istringstream same(nothing);
+        error.clear();
+        EXPECT_EQ(lineToWatch(5, std::string(nothing), unused, &error), std::nullopt);
+        EXPECT_EQ(lineToWatch(5, std::string("-"), same, &error), std::nullopt);
+        EXPECT_EQ(error, "the commands hold no move to watch (1 to 9, or R)");
+    }
+
+    // Without commands: the solver's best line, a win on the game's own rules.
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_Q = Q\n");
+    for (const std::uint32_t seed : {0u, 123456u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::istringstream none;
+        const auto line = lineToWatch(seed, std::nullopt, none, &error);
+        ASSERT_TRUE(line.has_value()) << error;
+        const Replayed expected = replayed(folder, seed, *line);
+        EXPECT_TRUE(expected.cleared);
+        EXPECT_EQ(expected.score,
+                  solver::solve(solver::Position(seed), {solver::Goal::score}).finalScore);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The hint's text and its marks: an amber mark beside the cell a tile leaves, a
+// green one beside the cell it reaches, both in the gap between the areas.
+#include "view/hint.hpp"
+
+#include "game/move_command.hpp"
+#include "game/tavrel.hpp"
+#include "view/layout.hpp"
+#include "view/text.hpp"
+
+namespace view {
+
+namespace {
+
+using namespace layout;
+
+constexpr unsigned fromColour = 0xFFB040;
+constexpr unsigned toColour = 0x40FFA0;
+constexpr unsigned hintColour = 0x80E0FF;
+// Below the welcome block's notice and above its quit line, clear of the
+// congratulation block: the line is free whichever overlay shows.
+constexpr int hintX = lineColumn;
+constexpr int hintY = 240;
+
+// On the stack case's right edge, pointing at a stack place: one character,
+// so the mark of the bottom place stays clear of the score beside it.
+constexpr int stackMarkX = Tavrel::_StackPos + Tavrel::_StackImageSize + 1;
+// Left of the registers' case, pointing at a register.
+constexpr int registerMarkX = Tavrel::_RegisterPos - caseMargin - 20;
+// Under the stream's case, pointing up at its next tile.
+constexpr int streamMarkX = Tavrel::_StreamPos + 6;
+constexpr int streamMarkY = streamY + Tavrel::_StreamImageSize + caseMargin;
+// Texts stand a little below a cell's top to sit at its middle.
+constexpr int stackMarkDrop = 1;
+constexpr int registerMarkDrop = 11;
+
+void markStackPlace(int place, unsigned colour) {
+    drawText(stackMarkX, stackCellY(place) + stackMarkDrop, "<", colour);
+}
+
+void markRegister(int r, unsigned colour) {
+    drawText(registerMarkX, registerCellY(r) + registerMarkDrop, "->", colour);
+}
+
+void markMove(const Tavrel& game, const MoveCommand& move) {
+    switch (move.kind) {
+        case MoveKind::feed:
+            drawText(streamMarkX, streamMarkY, "^", fromColour);
+            markStackPlace(game.stackCount, toColour);
+            break;
+        case MoveKind::pop:
+            markStackPlace(game.stackCount - 1, fromColour);
+            markRegister(move.reg, toColour);
+            break;
+        case MoveKind::push:
+            markRegister(move.reg, fromColour);
+            markStackPlace(game.stackCount, toColour);
+            break;
+        case MoveKind::merge:
+            if (auto pair = mergingPair(game.registers)) {
+                markRegister(pair->second, fromColour);
+                markRegister(pair->first, toColour);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+std::string hintText(std::optional<char> move) {
+    if (!move) return "Hint: no win found";
+    const std::optional<MoveCommand> command = moveOf(*move);
+    std::string text = std::string("Hint: [") + *move + "] ";
+    if (!command) return text;
+    const std::string reg = std::to_string(command->reg);
+    switch (command->kind) {
+        case MoveKind::feed: return text + "feed";
+        case MoveKind::pop: return text + "pop to reg " + reg;
+        case MoveKind::push: return text + "push reg " + reg;
+        case MoveKind::merge: return text + "merge";
+    }
+    return text;
+}
+
+void drawHint(const Tavrel& game, std::optional<char> move) {
+    drawText(hintX, hintY, hintText(move), hintColour);
+    if (!move) return;
+    if (const std::optional<MoveCommand> command = moveOf(*move)) markMove(game, *command);
+}
+
+}  // namespace view
