@@ -411,7 +411,13 @@ int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int canc
         session.present();
         while (!answer) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+            // Polled, never waited for: SDL wakes a wait by sending an X event to
+            // the window, and a close can destroy the window before it arrives,
+            // which X reports as a fatal BadWindow error.
+            if (SDL_PollEvent(&event) == 0) {
+                SDL_Delay(10);
+                continue;
+            }
             if (event.type != SDL_KEYDOWN || session.forWindow(event.key)) {
                 session.handle(event);
                 if (session.closing) answer = closedAnswer;
