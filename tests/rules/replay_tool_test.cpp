@@ -17,40 +17,19 @@
 
 #include "reference_rules.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace {
 
 using testsupport::TempFolder;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using testsupport::quoted;
+using testsupport::slurp;
+using testsupport::ToolRun;
 
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the tool in the folder with these arguments and standard input.
 ToolRun runReplay(const TempFolder& folder, const std::vector<std::string>& arguments,
                   const std::string& input = "") {
-    folder.write("stdin", input);
-    std::string command = "cd " + quoted(folder.path().string()) + " && " + TAVREL_REPLAY_PATH;
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " <stdin >stdout 2>stderr";
-    const int result = std::system(command.c_str());
-    const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return {status, slurp(folder.path() / "stdout"), slurp(folder.path() / "stderr")};
+    return testsupport::runTool(TAVREL_REPLAY_PATH, folder, arguments, input);
 }
 
 struct StreamRun {
