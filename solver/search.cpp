@@ -3,6 +3,7 @@
 // promising of them. The line found is played once more on the position's own
 // rules before it is handed out.
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "solver/solver.hpp"
@@ -156,9 +157,21 @@ struct Node {
     std::uint8_t count;
 };
 
+// How much the shape of a stack weighs against its score. The quick goal only
+// has to survive to the first win. Playing on, each push or pop costs points
+// and the last 1024s are built with little room: lighter on tile count, so
+// tiles wait and merge in one go, heavier on buried tiles.
+struct Weights {
+    double perTile;
+    double perBuriedStep;
+    double perPoint;
+};
+constexpr Weights quickWeights{150.0, 10.0, 0.0};
+constexpr Weights scoreWeights{60.0, 75.0, 20.0};
+
 // Higher is better. A stack that grows smaller towards the top takes every new
 // tile; a smaller tile under a larger one is buried until the larger one leaves.
-double evaluate(const Node& node, Goal goal, Code next) {
+double evaluate(const Node& node, const Weights& weights, Code next) {
     double value = 0;
     double buried = 0;
     Code below = winningCode;
@@ -171,9 +184,15 @@ double evaluate(const Node& node, Goal goal, Code next) {
     // The tile fed next is known: a top tile (below, now) that it merges with
     // is worth keeping there.
     const bool mergesNext = node.count > 0 && next == below;
-    const double shape = value - 150.0 * node.count - 10.0 * buried + (mergesNext ? 60.0 : 0.0);
-    // Too little weight on the shape and the beam plays itself to death before any win.
-    return goal == Goal::score ? shape + 20.0 * static_cast<double>(node.score) : shape;
+    return value - weights.perTile * node.count - weights.perBuriedStep * buried +
+           (mergesNext ? 60.0 : 0.0) + weights.perPoint * static_cast<double>(node.score);
+}
+
+// The 1024s kept on the stack for the score.
+int keptThousands(const Node& node) {
+    int kept = 0;
+    for (int i = 0; i < node.count; ++i) kept += ((node.stack >> (4 * i)) & 15u) == winningCode - 1;
+    return kept;
 }
 
 struct Limits {
@@ -192,81 +211,113 @@ struct Found {
     std::string line;
 };
 
+// The beam widths of the score goal: a narrow beam plays on while the stack
+// has room; once it keeps `crowded` 1024s a wider one builds the last.
+struct PlayOnWidths {
+    std::size_t roomy;
+    std::size_t crowded;
+    std::size_t retryLimit;
+};
+// Seven 1024s leave nine places to build an eighth; an eighth on the stack
+// leaves too few to build a ninth in nearly every game.
+constexpr int crowdedThousands = 7;
+
 class Beam {
 public:
     Beam(const Position& start, Future& future, Closure& closure)
         : start(start), future(future), closure(closure) {}
 
-    // One beam of this width. The quick goal stops at the first win; the score
-    // goal plays on and keeps the best win.
-    Found run(std::size_t width, Goal goal, const Limits& limits, std::size_t& bytes) {
-        nodes.clear();
-        Found found;
-        std::int64_t bestScore = -1;
-        Node bestNode{};
-
-        std::vector<Node> candidates;
+    // The quick goal: one beam of this width, up to the first win.
+    Found quickWin(std::size_t width, const Limits& limits, std::size_t& bytes) {
+        begin();
         // A beam of one keeps its line as it goes, from the closure still at hand.
         std::string greedyLine;
         std::string greedyWin;
-        auto expand = [&](std::uint32_t parent, std::uint32_t used) {
-            for (std::int32_t end : closure.ends) {
-                const Step& step = closure.steps[end];
-                candidates.push_back({step.board.stack, step.score,
-                                      used + static_cast<std::uint32_t>(mergesTo(step.board)),
-                                      parent, static_cast<std::uint16_t>(end),
-                                      static_cast<std::uint8_t>(step.board.count)});
-            }
-            for (std::int32_t win : closure.wins) {
-                const Step& step = closure.steps[win];
-                if (step.score <= bestScore) continue;
-                if (width == 1) {
-                    greedyWin = greedyLine + (parent == noParent ? "" : "2") + closure.path(win);
-                }
-                bestScore = step.score;
-                bestNode = {
-                    step.board.stack, step.score, used, parent, static_cast<std::uint16_t>(win), 0};
+        auto keepGreedyWin = [&](bool fed) {
+            if (width == 1 && bestScore >= 0 && greedyWin.empty()) {
+                greedyWin = greedyLine + (fed ? "2" : "") + closure.path(bestNode.step);
             }
         };
-
-        closureStart = start.board();
-        tilesAtClosureStart = closureStart.count + registerTiles(closureStart);
-        closure.run(closureStart, start.score());
-        expand(noParent, 0);
-        std::size_t parents = 1;
-        for (bool first = true;; first = false) {
-            if (bestScore >= 0 && goal == Goal::win) break;
-            keepBest(candidates, width, goal, parents > 1);
+        keepGreedyWin(false);
+        for (bool first = true; bestScore < 0; first = false) {
+            keepBest(width, quickWeights, !first);
             if (candidates.empty() || limits.over()) break;
             if (width == 1) {
                 if (!first) greedyLine += '2';
                 greedyLine += closure.path(candidates[0].step);
             }
-            const std::size_t layerStart = nodes.size();
-            nodes.insert(nodes.end(), candidates.begin(), candidates.end());
-            parents = candidates.size();
-            candidates.clear();
-            for (std::size_t i = layerStart; i < nodes.size(); ++i) {
-                const Node node = nodes[i];
-                if (node.count >= stackLimit) continue;
-                Board board{node.stack, node.count, {}};
-                board.put(future.at(node.used));
-                closureStart = board;
-                tilesAtClosureStart = board.count;
-                closure.run(board, node.score + feedReward);
-                expand(static_cast<std::uint32_t>(i), node.used + 1);
-                if (bestScore >= 0 && goal == Goal::win) break;
-            }
+            feedLayer(true);
+            keepGreedyWin(true);
         }
         bytes = std::max(bytes, footprint());
-        if (bestScore < 0) return found;
-        found.won = true;
-        found.score = bestScore;
-        found.line = width == 1 ? greedyWin : lineTo(bestNode);
+        if (bestScore < 0) return {};
+        return {true, bestScore, width == 1 ? greedyWin : lineTo(bestNode)};
+    }
+
+    // The score goal: plays on past every win it meets and keeps the best. The
+    // layer where the beam first keeps more 1024s than before is kept as a
+    // checkpoint; when no win keeps all but one of the crowded 1024s, the game
+    // is played again from the latest checkpoint with a beam four times wider,
+    // twice per checkpoint, then from the one before.
+    Found playOn(const PlayOnWidths& widths, const Limits& limits, std::size_t& bytes) {
+        struct Checkpoint {
+            int thousands;
+            std::vector<Node> candidates;
+            std::size_t nodesEnd;
+            int retries;
+        };
+        constexpr int retriesPerCheckpoint = 2;
+        std::vector<Checkpoint> checkpoints;
+        auto widthFor = [&](int thousands) {
+            return thousands >= crowdedThousands ? widths.crowded : widths.roomy;
+        };
+        auto play = [&](std::size_t width) {
+            for (;;) {
+                int thousands = 0;
+                for (const Node& node : candidates) {
+                    thousands = std::max(thousands, keptThousands(node));
+                }
+                if (checkpoints.empty() || thousands > checkpoints.back().thousands) {
+                    checkpoints.push_back({thousands, candidates, nodes.size(), 0});
+                    width = widthFor(thousands);
+                }
+                keepBest(width, scoreWeights, true);
+                if (candidates.empty() || limits.over()) break;
+                feedLayer(false);
+            }
+            bytes = std::max(bytes, footprint());
+        };
+        Found found;
+        auto keepBestWin = [&] {
+            if (bestScore < 0 || (found.won && bestScore <= found.score)) return;
+            found = {true, bestScore, lineTo(bestNode)};
+        };
+        auto enough = [&] { return found.won && keptThousands(bestNode) >= crowdedThousands - 1; };
+
+        begin();
+        play(widths.roomy);
+        keepBestWin();
+        while (!enough() && !limits.over()) {
+            while (!checkpoints.empty() && checkpoints.back().retries >= retriesPerCheckpoint) {
+                checkpoints.pop_back();
+            }
+            if (checkpoints.empty()) break;
+            Checkpoint& from = checkpoints.back();
+            std::size_t width = widthFor(from.thousands);
+            for (int i = 0; i <= from.retries; ++i) width *= 4;
+            ++from.retries;
+            if (width > widths.retryLimit) continue;
+            nodes.resize(from.nodesEnd);
+            candidates = from.candidates;
+            play(width);
+            keepBestWin();
+        }
         return found;
     }
 
 private:
+    static constexpr std::uint32_t noParent = 0xFFFFFFFFu;
+
     static int registerTiles(const Board& board) {
         return (board.registers[0] != 0) + (board.registers[1] != 0) + (board.registers[2] != 0);
     }
@@ -274,30 +325,97 @@ private:
         return tilesAtClosureStart - board.count - registerTiles(board);
     }
 
-    void keepBest(std::vector<Node>& candidates, std::size_t width, Goal goal, bool manyParents) {
-        if (manyParents && candidates.size() > 1) {
-            // The same stack with the same rolls used has the same future: keep its best score.
-            std::sort(candidates.begin(), candidates.end(), [](const Node& a, const Node& b) {
-                if (a.stack != b.stack) return a.stack < b.stack;
-                if (a.used != b.used) return a.used < b.used;
-                return a.score > b.score;
-            });
-            candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                                         [](const Node& a, const Node& b) {
-                                             return a.stack == b.stack && a.used == b.used;
-                                         }),
-                             candidates.end());
+    // The boards the position's own moves reach before its first feed.
+    void begin() {
+        nodes.clear();
+        candidates.clear();
+        bestScore = -1;
+        closureStart = start.board();
+        tilesAtClosureStart = closureStart.count + registerTiles(closureStart);
+        closure.run(closureStart, start.score());
+        expand(noParent, 0);
+    }
+
+    // The kept candidates become the next layer; each is fed and its closure
+    // gives the candidates after it. The quick goal stops at the first win.
+    void feedLayer(bool stopAtWin) {
+        const std::size_t layerStart = nodes.size();
+        nodes.insert(nodes.end(), candidates.begin(), candidates.end());
+        candidates.clear();
+        for (std::size_t i = layerStart; i < nodes.size(); ++i) {
+            const Node node = nodes[i];
+            if (node.count >= stackLimit) continue;
+            Board board{node.stack, node.count, {}};
+            board.put(future.at(node.used));
+            closureStart = board;
+            tilesAtClosureStart = board.count;
+            closure.run(board, node.score + feedReward);
+            expand(static_cast<std::uint32_t>(i), node.used + 1);
+            if (stopAtWin && bestScore >= 0) break;
         }
+    }
+
+    void expand(std::uint32_t parent, std::uint32_t used) {
+        for (std::int32_t end : closure.ends) {
+            const Step& step = closure.steps[end];
+            candidates.push_back({step.board.stack, step.score,
+                                  used + static_cast<std::uint32_t>(mergesTo(step.board)), parent,
+                                  static_cast<std::uint16_t>(end),
+                                  static_cast<std::uint8_t>(step.board.count)});
+        }
+        for (std::int32_t win : closure.wins) {
+            const Step& step = closure.steps[win];
+            if (step.score <= bestScore) continue;
+            bestScore = step.score;
+            bestNode = {step.board.stack,
+                        step.score,
+                        used,
+                        parent,
+                        static_cast<std::uint16_t>(win),
+                        static_cast<std::uint8_t>(step.board.count)};
+        }
+    }
+
+    void keepBest(std::size_t width, const Weights& weights, bool manyParents) {
+        if (manyParents && candidates.size() > 1) dropRepeats();
         if (candidates.size() <= width) return;
         ranked.clear();
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            ranked.push_back({evaluate(candidates[i], goal, future.at(candidates[i].used)), i});
+            ranked.push_back({evaluate(candidates[i], weights, future.at(candidates[i].used)), i});
         }
         kept.clear();
         std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(width),
                          ranked.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         for (std::size_t i = 0; i < width; ++i) kept.push_back(candidates[ranked[i].second]);
+        candidates.swap(kept);
+    }
+
+    // The same stack with the same rolls used has the same future: keep its
+    // best score. Open addressing with a stamp, so no clearing between layers.
+    void dropRepeats() {
+        const std::size_t size = std::bit_ceil(candidates.size() * 2);
+        if (seen.size() < size) seen.assign(size, {});
+        ++seenStamp;
+        kept.clear();
+        for (const Node& candidate : candidates) {
+            const std::uint64_t key = candidate.stack ^ (std::uint64_t{candidate.used} << 40);
+            std::size_t slot =
+                static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
+            for (;; slot = (slot + 1) & (size - 1)) {
+                Seen& entry = seen[slot];
+                if (entry.stamp != seenStamp) {
+                    entry = {seenStamp, static_cast<std::uint32_t>(kept.size())};
+                    kept.push_back(candidate);
+                    break;
+                }
+                Node& other = kept[entry.index];
+                if (other.stack == candidate.stack && other.used == candidate.used) {
+                    if (candidate.score > other.score) other = candidate;
+                    break;
+                }
+            }
+        }
         candidates.swap(kept);
     }
 
@@ -310,27 +428,39 @@ private:
             Board board{parent.stack, parent.count, {}};
             board.put(future.at(parent.used));
             closure.run(board, parent.score + feedReward);
-            pieces.push_back("2" + closure.path(node.step));
+            pieces.push_back(closure.path(node.step));
         }
         closure.run(start.board(), start.score());
-        pieces.push_back(closure.path(node.step));
-        std::string line;
-        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) line += *piece;
+        std::string line = closure.path(node.step);
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            line += '2';
+            line += *piece;
+        }
         return line;
     }
 
     std::size_t footprint() const {
-        return (nodes.capacity() + kept.capacity()) * sizeof(Node) +
-               ranked.capacity() * sizeof(ranked[0]) + closure.bytes() + future.bytes();
+        return (nodes.capacity() + candidates.capacity() + kept.capacity()) * sizeof(Node) +
+               ranked.capacity() * sizeof(ranked[0]) + seen.capacity() * sizeof(Seen) +
+               closure.bytes() + future.bytes();
     }
+
+    struct Seen {
+        std::uint32_t stamp = 0;
+        std::uint32_t index = 0;
+    };
 
     const Position& start;
     Future& future;
     Closure& closure;
-    static constexpr std::uint32_t noParent = 0xFFFFFFFFu;
     std::vector<Node> nodes;  // every layer kept, one after the other
+    std::vector<Node> candidates;
     std::vector<Node> kept;
     std::vector<std::pair<double, std::size_t>> ranked;
+    std::vector<Seen> seen;
+    std::uint32_t seenStamp = 0;
+    std::int64_t bestScore = -1;
+    Node bestNode{};
     Board closureStart;
     int tilesAtClosureStart = 0;
 };
@@ -355,12 +485,14 @@ Solution solve(const Position& position, const Options& options) {
     // Widening beams until one wins; most seeds fall to the first, greedy one.
     for (std::size_t width = 1; width <= (std::size_t{1} << (10 + 2 * effort)) && !best.won;
          width *= 2) {
-        best = beam.run(width, Goal::win, limits, solution.searchBytes);
+        best = beam.quickWin(width, limits, solution.searchBytes);
         if (limits.over()) break;
     }
     if (options.goal == Goal::score && !limits.over()) {
-        const std::size_t width = std::size_t{4} << (2 * effort);
-        Found played = beam.run(width, Goal::score, limits, solution.searchBytes);
+        // Each step of effort widens every beam four times.
+        const std::size_t scale = std::size_t{1} << (2 * (effort - 1));
+        Found played =
+            beam.playOn({8 * scale, 16 * scale, 64 * scale}, limits, solution.searchBytes);
         if (played.won && (!best.won || played.score > best.score)) best = played;
     }
     if (!best.won) return solution;
