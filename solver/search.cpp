@@ -160,14 +160,17 @@ struct Node {
 // How much the shape of a stack weighs against its score. The quick goal only
 // has to survive to the first win. Playing on, each push or pop costs points
 // and the last 1024s are built with little room: lighter on tile count, so
-// tiles wait and merge in one go, heavier on buried tiles.
+// tiles wait and merge in one go, heavier on buried tiles, and heavier still on
+// the score while few 1024s are kept and the stack has room to spare.
 struct Weights {
     double perTile;
     double perBuriedStep;
     double perPoint;
 };
 constexpr Weights quickWeights{150.0, 10.0, 0.0};
+constexpr Weights roomyWeights{60.0, 75.0, 25.0};
 constexpr Weights scoreWeights{60.0, 75.0, 20.0};
+constexpr int roomyThousands = 5;
 
 // Higher is better. A stack that grows smaller towards the top takes every new
 // tile; a smaller tile under a larger one is buried until the larger one leaves.
@@ -281,7 +284,7 @@ public:
                     checkpoints.push_back({thousands, candidates, nodes.size(), 0});
                     width = widthFor(thousands);
                 }
-                keepBest(width, scoreWeights, true);
+                keepBest(width, thousands < roomyThousands ? roomyWeights : scoreWeights, true);
                 if (candidates.empty() || limits.over()) break;
                 feedLayer(false);
             }
@@ -489,10 +492,10 @@ Solution solve(const Position& position, const Options& options) {
         if (limits.over()) break;
     }
     if (options.goal == Goal::score && !limits.over()) {
-        // Each step of effort widens every beam four times.
+        // Each step of effort widens the crowded beams four times. A wider
+        // roomy beam only finds bolder boards that die later, so it stays.
         const std::size_t scale = std::size_t{1} << (2 * (effort - 1));
-        Found played =
-            beam.playOn({8 * scale, 16 * scale, 64 * scale}, limits, solution.searchBytes);
+        Found played = beam.playOn({6, 16 * scale, 64 * scale}, limits, solution.searchBytes);
         if (played.won && (!best.won || played.score > best.score)) best = played;
     }
     if (!best.won) return solution;
