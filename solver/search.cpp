@@ -50,6 +50,7 @@ public:
     Closure() : table(tableSize) {}
 
     void run(const Board& start, std::int64_t score) {
+        ++runs;
         steps.clear();
         ends.clear();
         wins.clear();
@@ -113,6 +114,8 @@ public:
     std::vector<Step> steps;
     std::vector<std::int32_t> ends;  // boards with empty registers, the start among them
     std::vector<std::int32_t> wins;
+    // Closures run so far: the search's work, the same on every machine.
+    std::uint64_t runs = 0;
 
 private:
     static constexpr std::size_t tableSize = 1024;
@@ -220,6 +223,8 @@ struct PlayOnWidths {
     std::size_t roomy;
     std::size_t crowded;
     std::size_t retryLimit;
+    // No retry starts once the search has run this many closures in all.
+    std::uint64_t retryBudget;
 };
 // Seven 1024s leave nine places to build an eighth; an eighth on the stack
 // leaves too few to build a ninth in nearly every game.
@@ -300,7 +305,7 @@ public:
         begin();
         play(widths.roomy);
         keepBestWin();
-        while (!enough() && !limits.over()) {
+        while (!enough() && !limits.over() && closure.runs < widths.retryBudget) {
             while (!checkpoints.empty() && checkpoints.back().retries >= retriesPerCheckpoint) {
                 checkpoints.pop_back();
             }
@@ -492,10 +497,11 @@ Solution solve(const Position& position, const Options& options) {
         if (limits.over()) break;
     }
     if (options.goal == Goal::score && !limits.over()) {
-        // Each step of effort widens the crowded beams four times. A wider
-        // roomy beam only finds bolder boards that die later, so it stays.
+        // Each step of effort widens the crowded beams and the budget four
+        // times. A wider roomy beam only finds bolder boards that die later.
         const std::size_t scale = std::size_t{1} << (2 * (effort - 1));
-        Found played = beam.playOn({6, 16 * scale, 64 * scale}, limits, solution.searchBytes);
+        Found played =
+            beam.playOn({6, 16 * scale, 64 * scale, 150'000 * scale}, limits, solution.searchBytes);
         if (played.won && (!best.won || played.score > best.score)) best = played;
     }
     if (!best.won) return solution;

@@ -163,14 +163,20 @@ TEST_F(Solver, LinesClearTheGameWithTheScoreTheSolverGives) {
     }
 }
 
-TEST_F(Solver, PlayingOnScoresAtLeastTheQuickWin) {
+TEST_F(Solver, PlayingOnKeepsSix1024sBesideTheWin) {
     for (std::uint32_t seed : {3u, 4u}) {
         const auto start = solver::Position(seed);
         const auto quick = solver::solve(start, {solver::Goal::win, 1, {}, nullptr});
         const auto best = solver::solve(start, {solver::Goal::score, 1, {}, nullptr});
         ASSERT_TRUE(quick.won && best.won);
-        // Keeping 1024s for the doubling multiplies the score several times over.
-        EXPECT_GT(best.finalScore, 2 * quick.finalScore) << "seed " << seed;
+        // Keeping 1024s for the doubling multiplies the score several times over;
+        // a beam that dies early keeps fewer, and one that never widens where
+        // the stack is crowded rarely gets to six.
+        const solver::Board end = solver::positionAfter(seed, best.line).board();
+        int kept = 0;
+        for (int i = 0; i < end.count; ++i) kept += solver::tileOf(end.at(i)) == 1024;
+        EXPECT_GE(kept, 6) << "seed " << seed;
+        EXPECT_GT(best.finalScore, 4 * quick.finalScore) << "seed " << seed;
     }
 }
 

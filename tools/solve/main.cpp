@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -300,9 +301,12 @@ void printFigures(Figures& figures, double wallSeconds) {
     std::fprintf(stderr, "seeds %zu, won %zu, wall %.1f s\n", seeds, figures.won, wallSeconds);
     if (seeds > 0) {
         std::sort(figures.milliseconds.begin(), figures.milliseconds.end());
-        std::fprintf(stderr, "time per seed (processor ms): median %.3f, p99 %.3f, max %.3f\n",
-                     at(figures.milliseconds, 0.5), at(figures.milliseconds, 0.99),
-                     figures.milliseconds.back());
+        const double total =
+            std::accumulate(figures.milliseconds.begin(), figures.milliseconds.end(), 0.0);
+        std::fprintf(stderr,
+                     "time per seed (processor ms): mean %.3f, median %.3f, p99 %.3f, max %.3f\n",
+                     total / static_cast<double>(seeds), at(figures.milliseconds, 0.5),
+                     at(figures.milliseconds, 0.99), figures.milliseconds.back());
     }
     if (!figures.scores.empty()) {
         std::sort(figures.scores.begin(), figures.scores.end());
