@@ -175,30 +175,49 @@ constexpr Weights roomyWeights{60.0, 75.0, 25.0};
 constexpr Weights scoreWeights{60.0, 75.0, 20.0};
 constexpr int roomyThousands = 5;
 
+// Two neighbouring places of the stack, as one byte: the lower place in the
+// low four bits. Looked up a byte at a time, since the evaluation runs for
+// every board every closure ends in.
+struct PlacePair {
+    std::int32_t value;  // the two tiles' sum
+    std::int32_t rise;   // how much larger the upper code is than the lower
+};
+constexpr std::array<PlacePair, 256> placePairs = [] {
+    std::array<PlacePair, 256> pairs{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const Code lower = static_cast<Code>(byte & 15), upper = static_cast<Code>(byte >> 4);
+        pairs[byte] = {tileOf(lower) + tileOf(upper), upper > lower ? upper - lower : 0};
+    }
+    return pairs;
+}();
+
 // Higher is better. A stack that grows smaller towards the top takes every new
 // tile; a smaller tile under a larger one is buried until the larger one leaves.
 double evaluate(const Node& node, const Weights& weights, Code next) {
-    double value = 0;
-    double buried = 0;
-    Code below = winningCode;
-    for (int i = 0; i < node.count; ++i) {
-        const Code code = static_cast<Code>((node.stack >> (4 * i)) & 15u);
-        value += tileOf(code);
-        if (code > below) buried += code - below;
-        below = code;
+    // Empty places read as 0 and never rise above the top tile.
+    std::int32_t value = 0;
+    std::int32_t buried = 0;
+    for (int shift = 0; shift < 64; shift += 8) {
+        const PlacePair& within = placePairs[(node.stack >> shift) & 255u];
+        value += within.value;
+        buried += within.rise + placePairs[(node.stack >> (shift + 4)) & 255u].rise;
     }
-    // The tile fed next is known: a top tile (below, now) that it merges with
-    // is worth keeping there.
-    const bool mergesNext = node.count > 0 && next == below;
+    // The tile fed next is known: a top tile that it merges with is worth
+    // keeping there.
+    const bool mergesNext =
+        node.count > 0 && next == ((node.stack >> (4 * (node.count - 1))) & 15u);
     return value - weights.perTile * node.count - weights.perBuriedStep * buried +
            (mergesNext ? 60.0 : 0.0) + weights.perPoint * static_cast<double>(node.score);
 }
 
 // The 1024s kept on the stack for the score.
 int keptThousands(const Node& node) {
-    int kept = 0;
-    for (int i = 0; i < node.count; ++i) kept += ((node.stack >> (4 * i)) & 15u) == winningCode - 1;
-    return kept;
+    constexpr std::uint64_t everyPlace = 0x1111111111111111ull;
+    // A place holding a 1024 turns to zero; empty places above the top do not.
+    std::uint64_t differs = node.stack ^ (everyPlace * (winningCode - 1));
+    differs |= differs >> 2;
+    differs |= differs >> 1;
+    return 16 - std::popcount(differs & everyPlace);
 }
 
 struct Limits {
