@@ -14,12 +14,7 @@ scripts/setup.sh test
 run_suite() {  # build folder
   # One X server of its own for the real-window tests, which run one at a time.
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$1" --output-on-failure -j"$jobs" -E '^LargeScreenWindow[.]'
-  # These start a large X server and Openbox of their own. On a brand-new
-  # machine the very first game window there has been seen never to appear,
-  # and every later one to appear at once, so a failure gets one more try.
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$1" --output-on-failure -R '^LargeScreenWindow[.]' --repeat until-pass:2
+    ctest --test-dir "$1" --output-on-failure -j"$jobs"
 }
 
 echo "== layout (.clang-format; clang-format -i FILE fixes it)"

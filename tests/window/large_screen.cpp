@@ -48,7 +48,7 @@ LargeScreen::LargeScreen() {
         ChildProcess::EnvironmentChanges{{"DISPLAY", display}});
     XDisplay x(display);
     if (!x.connected() ||
-        !waitUntil([&] { return !manager_->running() || x.windowManagerRunning(); }) ||
+        !waitUntil([&] { return !manager_->running() || x.windowManagerAnswers(); }) ||
         !manager_->running()) {
         failure_ = "openbox did not start on " + display + ": " + manager_->standardError();
         return;

@@ -36,8 +36,8 @@ using windowtest::ChildProcess;
 using windowtest::ExitStatus;
 using windowtest::Screenshot;
 
-// Sanitizer builds start slowly, and so does the first window on a new machine
-// (caches made on first use); these bound waits, they time nothing.
+// Sanitizer builds on a loaded machine start slowly; these bound waits, they
+// time nothing.
 constexpr auto windowLimit = 60s;
 constexpr auto frameLimit = 10s;
 constexpr auto exitLimit = 10s;

@@ -36,21 +36,25 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask) {
     return wide >> (((8 + bits - 1) / bits) * bits - 8);
 }
 
-std::optional<unsigned long> cardinalProperty(Display* display, Window window, Atom property) {
+// The property's numbers when it holds exactly `count` of them, else none.
+std::vector<unsigned long> cardinalProperty(Display* display, Window window, Atom property,
+                                            long count) {
     Atom type = None;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long found = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &remaining, &data) != Success) {
-        return std::nullopt;
+    if (XGetWindowProperty(display, window, property, 0, count, False, XA_CARDINAL, &type, &format,
+                           &found, &remaining, &data) != Success) {
+        return {};
     }
-    std::optional<unsigned long> value;
-    if (data != nullptr && type == XA_CARDINAL && format == 32 && count == 1) {
-        value = *reinterpret_cast<unsigned long*>(data);
+    std::vector<unsigned long> values;
+    if (data != nullptr && type == XA_CARDINAL && format == 32 &&
+        found == static_cast<unsigned long>(count) && remaining == 0) {
+        const auto* numbers = reinterpret_cast<unsigned long*>(data);
+        values.assign(numbers, numbers + count);
     }
     if (data != nullptr) XFree(data);
-    return value;
+    return values;
 }
 
 }  // namespace
@@ -64,26 +68,33 @@ XDisplay::~XDisplay() {
     if (display_ != nullptr) XCloseDisplay(asDisplay(display_));
 }
 
-bool XDisplay::windowManagerRunning() {
+// Openbox announces itself on the root window before it reads its first
+// event, and a request that reaches it in between lies unhandled until
+// another arrives: a window mapped then stays unmapped, and SDL waits for it
+// forever. So the manager is asked for a window's frame sizes until it answers.
+bool XDisplay::windowManagerAnswers() {
     Display* display = asDisplay(display_);
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    const bool announced =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &remaining, &data) == Success &&
-        data != nullptr && count == 1;
-    if (data != nullptr) XFree(data);
-    return announced;
+    const Window root = DefaultRootWindow(display);
+    if (unmappedWindow_ == 0)
+        unmappedWindow_ = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (!cardinalProperty(display, unmappedWindow_, extents, 4).empty()) return true;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = unmappedWindow_;
+    event.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    event.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    return false;
 }
 
 std::optional<unsigned long> XDisplay::windowOfProcess(pid_t pid) {
     Display* display = asDisplay(display_);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     return findWindow([&](unsigned long window) {
-        return cardinalProperty(display, window, pidAtom) == static_cast<unsigned long>(pid);
+        return cardinalProperty(display, window, pidAtom, 1) ==
+               std::vector{static_cast<unsigned long>(pid)};
     });
 }
 

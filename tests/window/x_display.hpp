@@ -32,8 +32,9 @@ public:
     XDisplay& operator=(const XDisplay&) = delete;
 
     bool connected() const { return display_ != nullptr; }
-    // Whether an EWMH window manager has announced itself on the root window.
-    bool windowManagerRunning();
+    // Whether a window manager handles requests yet. A call that finds no
+    // answer asks again, so call it until it says yes.
+    bool windowManagerAnswers();
 
     // The viewable top-level window whose _NET_WM_PID is pid, if there is one.
     std::optional<unsigned long> windowOfProcess(pid_t pid);
@@ -53,6 +54,7 @@ private:
     std::optional<unsigned long> findWindow(const std::function<bool(unsigned long)>& wanted);
 
     void* display_ = nullptr;
+    unsigned long unmappedWindow_ = 0;  // what windowManagerAnswers asks about
 };
 
 }  // namespace windowtest
