@@ -2,6 +2,7 @@
 // rolls drawn as the game draws them (seeding, then skipping the first output).
 #include <algorithm>
 
+#include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "game/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
@@ -39,29 +40,25 @@ Code Position::takeStreamTile() {
 
 void Position::apply(char command) {
     if (command == 'R') return restart();
-    if (cleared_) return;
-    int r = 0;
-    switch (command) {
-        case '1': r = 2; [[fallthrough]];
-        case '4': r = r ? r : 1; [[fallthrough]];
-        case '7':
-            if (!board_.canPush(r)) return;
-            board_.push(r);
+    const std::optional<MoveCommand> move = moveOf(command);
+    if (cleared_ || !move) return;
+    switch (move->kind) {
+        case MoveKind::push:
+            if (!board_.canPush(move->reg)) return;
+            board_.push(move->reg);
             score_ = afterMoveCost(score_);
             return;
-        case '3': r = 2; [[fallthrough]];
-        case '6': r = r ? r : 1; [[fallthrough]];
-        case '9':
-            if (!board_.canPop(r)) return;
-            board_.pop(r);
+        case MoveKind::pop:
+            if (!board_.canPop(move->reg)) return;
+            board_.pop(move->reg);
             score_ = afterMoveCost(score_);
             return;
-        case '2':
+        case MoveKind::feed:
             if (!board_.canFeed()) return;
             board_.put(takeStreamTile());
             score_ += feedReward;
             return;
-        case '5': {
+        case MoveKind::merge: {
             const Code formed = board_.merge();
             if (formed == 0) return;
             takeStreamTile();
@@ -72,7 +69,6 @@ void Position::apply(char command) {
             }
             return;
         }
-        default: return;
     }
 }
 

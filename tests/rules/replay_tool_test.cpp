@@ -23,7 +23,10 @@ namespace {
 
 using testsupport::TempFolder;
 
+using testsupport::expectMissingKeyMapReport;
+using testsupport::expectOneUsageLine;
 using testsupport::quoted;
+using testsupport::shownArguments;
 using testsupport::slurp;
 using testsupport::ToolRun;
 
@@ -182,25 +185,14 @@ TEST_F(ReplayTool, RefusesBadArgumentsWithOneUsageLine) {
         {"99999999999999999999", "2"},
     };
     for (const auto& arguments : rows) {
-        std::string shown;
-        for (const std::string& argument : arguments) shown += "[" + argument + "] ";
-        SCOPED_TRACE("arguments " + shown);
-        const ToolRun run = runReplay(gameFolder, arguments);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("usage: tavrel-replay SEED COMMANDS")) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not exactly one line: " << run.err;
+        SCOPED_TRACE("arguments " + shownArguments(arguments));
+        expectOneUsageLine(runReplay(gameFolder, arguments), "usage: tavrel-replay SEED COMMANDS");
     }
 }
 
 TEST(ReplayToolOutsideTheGameFolder, ReportsTheMissingKeyMapLikeTheGame) {
     TempFolder empty;
-    const ToolRun run = runReplay(empty, {"1", "2"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (No such file or "
-              "directory)\n");
+    expectMissingKeyMapReport(runReplay(empty, {"1", "2"}));
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ namespace {
 
 using testsupport::TempFolder;
 
+using testsupport::expectMissingKeyMapReport;
+using testsupport::expectOneUsageLine;
 using testsupport::quoted;
+using testsupport::shownArguments;
 using testsupport::slurp;
 using testsupport::ToolRun;
 
@@ -171,25 +174,14 @@ TEST_F(SolveTool, RefusesBadArgumentsWithOneUsageLine) {
         {"--range", "1", "2", "--range", "1", "2"},
     };
     for (const auto& arguments : rows) {
-        std::string shown;
-        for (const std::string& argument : arguments) shown += "[" + argument + "] ";
-        SCOPED_TRACE("arguments " + shown);
-        const ToolRun run = runSolve(gameFolder, arguments);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("usage: tavrel-solve SEED")) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not exactly one line: " << run.err;
+        SCOPED_TRACE("arguments " + shownArguments(arguments));
+        expectOneUsageLine(runSolve(gameFolder, arguments), "usage: tavrel-solve SEED");
     }
 }
 
 TEST(SolveToolOutsideTheGameFolder, ReportsTheMissingKeyMapLikeTheGame) {
     TempFolder empty;
-    const ToolRun run = runSolve(empty, {"1"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (No such file or "
-              "directory)\n");
+    expectMissingKeyMapReport(runSolve(empty, {"1"}));
 }
 
 }  // namespace

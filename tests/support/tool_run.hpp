@@ -2,6 +2,7 @@
 // own, standard input from a string, standard output and error kept.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -45,6 +46,31 @@ inline ToolRun runTool(const std::string& program, const TempFolder& folder,
     const int result = std::system(command.c_str());
     const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     return {status, slurp(folder.path() / "stdout"), slurp(folder.path() / "stderr")};
+}
+
+// A run of a tool refused for bad arguments: status 2, nothing on standard
+// output, one line on standard error that starts with the usage.
+inline void expectOneUsageLine(const ToolRun& run, const std::string& usageStart) {
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(usageStart)) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not exactly one line: " << run.err;
+}
+
+// A tool run outside the game folder fails as the game does without its key map.
+inline void expectMissingKeyMapReport(const ToolRun& run) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (No such file or "
+              "directory)\n");
+}
+
+// The arguments in brackets, for a trace that names the row of a table.
+inline std::string shownArguments(const std::vector<std::string>& arguments) {
+    std::string shown;
+    for (const std::string& argument : arguments) shown += "[" + argument + "] ";
+    return shown;
 }
 
 }  // namespace testsupport
