@@ -27,6 +27,7 @@ std::optional<int> parseScale(std::string_view text) {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     LaunchOptions options;
+    bool speedGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -58,12 +59,15 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                                   std::string(value) + "'"};
             }
             options.speed = *speed;
+            speedGiven = true;
         } else if (option == "--play") {
             if (!hasValue) return missingValue();
             const std::string_view value = arguments[++i];
+            // The seeds a player can type in, so R can hand the same game over.
             options.playSeed = rnd::parseSeed(value);
-            if (!options.playSeed) {
-                return UsageError{"--play takes a seed from 0 to 4294967294, not '" +
+            if (!options.playSeed || *options.playSeed > rnd::largestEnteredSeed) {
+                return UsageError{"--play takes a seed from 0 to " +
+                                  std::to_string(rnd::largestEnteredSeed) + ", not '" +
                                   std::string(value) + "'"};
             }
             // An optional line of commands follows the seed, unless it is another option.
@@ -78,18 +82,20 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     if (options.printPaths && options.playSeed) {
         return UsageError{"--paths and --play cannot go together"};
     }
+    if (speedGiven && !options.playSeed) return UsageError{"--speed goes with --play only"};
     return options;
 }
 
 const char* usageText() {
     return "usage: tavrel [--data-dir DIR] [--scale N|auto] [--fullscreen]\n"
-           "              [--play SEED [COMMANDS|-]] [--speed N]\n"
+           "              [--play SEED [COMMANDS|-] [--speed N]]\n"
            "       tavrel --paths | --help\n"
            "  --data-dir DIR   run from DIR, which holds data/ and config/keymap.txt\n"
            "  --paths          print the data folder and the key map file in use, and exit\n"
            "  --scale N|auto   draw the window N times larger (1 to 8); auto fits the screen\n"
            "  --fullscreen     start in fullscreen (Alt+Enter toggles it)\n"
-           "  --play SEED      watch a game of SEED play itself: COMMANDS, '-' to read them\n"
-           "                   from standard input, or else the solver's line\n"
-           "  --speed N        moves a second while watching (1 to 1000, default 4)\n";
+           "  --play SEED      watch the game of SEED (0 to 999999) play itself: COMMANDS,\n"
+           "                   '-' to read them from standard input, or else the solver's\n"
+           "                   line; R plays the seed yourself, N a new game\n"
+           "  --speed N        moves a second while watching (1 to 1000, default 4); with --play\n";
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
@@ -13,6 +14,8 @@
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
 #include "rnd/rnd.hpp"
+#include "view/hint.hpp"
+#include "view/welcome_notes.hpp"
 
 namespace {
 
@@ -58,6 +61,17 @@ ScanOutcome runCommand(Tavrel& game, char command) {
 
 bool isLineCommand(char command) { return moveOf(command).has_value() || command == 'R'; }
 
+std::string lineCommandList() {
+    std::string list;
+    for (int c = 0; c < 128; ++c) {
+        const char command = static_cast<char>(c);
+        if (!isLineCommand(command) || command == 'R') continue;
+        list += list.empty() ? "" : ", ";
+        list += command;
+    }
+    return list + " or R";
+}
+
 void startGameOf(Tavrel& game, std::uint32_t seed) {
     rnd::setSeed(seed);
     game.reset();
@@ -68,7 +82,17 @@ namespace {
 // The player at the keyboard: every pushed binding's commands, and hints.
 class PlayerDriver final : public FrameDriver {
 public:
-    void drawOver(const Tavrel& game) override { hints_.draw(game); }
+    explicit PlayerDriver(WelcomeNotes notes) : notes_(std::move(notes)) {}
+
+    // A stuck game says so in the hint's place: nothing the player does there matters.
+    void drawOver(const Tavrel& game) override {
+        if (!game.played) view::drawWelcomeNotes(notes_.ownKeyMap, notes_.settingsProblem);
+        if (isStuck(game)) {
+            view::drawStuck();
+        } else {
+            hints_.draw(game);
+        }
+    }
 
     // Walks the bindings in index order and runs the commands of every pushed key.
     ScanOutcome handleKeys(Tavrel& game) override {
@@ -95,6 +119,7 @@ private:
         return outcome;
     }
 
+    WelcomeNotes notes_;
     Hints hints_;
 };
 
@@ -124,7 +149,11 @@ void runEntryRoutine(FrameDriver& driver) {
     }
 }
 
-void runEntryRoutine() {
-    PlayerDriver player;
+std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes) {
+    return std::make_unique<PlayerDriver>(std::move(notes));
+}
+
+void runEntryRoutine(WelcomeNotes notes) {
+    PlayerDriver player(std::move(notes));
     runEntryRoutine(player);
 }

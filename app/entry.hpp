@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class Tavrel;
 
@@ -15,6 +17,8 @@ ScanOutcome runCommand(Tavrel& game, char command);
 // The commands a recorded line of play runs: the moves and the restart. Screens,
 // quit and hints have no place in a replay.
 bool isLineCommand(char command);
+// Those commands as a player reads them: "1, 2, 3, 4, 5, 6, 7, 9 or R".
+std::string lineCommandList();
 
 // Leaves the game as entering the seed and then restarting would.
 void startGameOf(Tavrel& game, std::uint32_t seed);
@@ -32,8 +36,18 @@ public:
     virtual ScanOutcome handleKeys(Tavrel& game) = 0;
 };
 
+// What the welcome block tells this player beyond the key map's notice, as
+// short as its lines need; empty texts show nothing.
+struct WelcomeNotes {
+    std::string ownKeyMap;        // the folder of the player's own key map, when in use
+    std::string settingsProblem;  // what is wrong with the settings file
+};
+
+// The player at the keyboard: the key map's bindings, and hints.
+std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes = {});
+
 // Returns after a quit, having shut the library down. A fatal error leaves it
 // as an exception, after the library was shut down if it had started.
 void runEntryRoutine(FrameDriver& driver);
 // The game as a player plays it: the key map's bindings, and hints.
-void runEntryRoutine();
+void runEntryRoutine(WelcomeNotes notes = {});

@@ -63,6 +63,20 @@ GameFiles useGameFiles(const std::optional<std::string>& dataDir,
     return files;
 }
 
+std::string ownKeyMapShown(const GameFiles& files, const std::optional<fs::path>& home) {
+    if (files.keyMap == files.dataFolder / KeyConfig::shippedMapPath) return {};
+    std::string folder = files.keyMap.parent_path().string();
+    if (home && !home->empty()) {
+        const std::string homeText = home->lexically_normal().string();
+        const std::string prefix = homeText.ends_with('/') ? homeText : homeText + "/";
+        if (folder.starts_with(prefix)) folder = "~/" + folder.substr(prefix.size());
+    }
+    // "from " and the folder fill the line to the window's edge at most.
+    constexpr std::size_t room = 18;
+    if (folder.size() > room) folder = "..." + folder.substr(folder.size() - (room - 3));
+    return folder;
+}
+
 std::string describeGameFiles(const GameFiles& files) {
     return "data folder: " + files.dataFolder.string() + "\nkey map: " + files.keyMap.string() +
            "\n";

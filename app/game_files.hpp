@@ -49,5 +49,11 @@ struct GameFiles {
 GameFiles useGameFiles(const std::optional<std::string>& dataDir,
                        const std::optional<std::filesystem::path>& executableFolder);
 
+// The folder of the player's own key map as the welcome block shows it: the
+// home folder as "~", and only its end when the line would run off the
+// window. Empty when the shipped key map is in use.
+std::string ownKeyMapShown(const GameFiles& files,
+                           const std::optional<std::filesystem::path>& home);
+
 // What `tavrel --paths` prints: one labelled line each.
 std::string describeGameFiles(const GameFiles& files);

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/command_line.hpp"
 #include "app/entry.hpp"
@@ -42,15 +44,23 @@ MessageBoxShower messageBoxWhereDisplayed() {
 }
 
 // The command line wins; then the player's settings file; then auto. A bad
-// file is reported and costs nothing but its settings.
-int windowScale(const LaunchOptions& options) {
+// file is reported, here and in the welcome block, and costs nothing but its
+// settings.
+int windowScale(const LaunchOptions& options, std::string* settingsNote) {
     if (options.scale) return *options.scale;
     const auto folder = playerConfigFolder();
     if (!folder) return LaunchOptions::autoScale;
     const SettingsRead read = readSettingsFile(*folder / "settings.txt");
     if (!read.problem.empty())
         std::fprintf(stderr, "tavrel: %s; the scale is auto\n", read.problem.c_str());
+    *settingsNote = welcomeNote(read);
     return read.settings.scale.value_or(LaunchOptions::autoScale);
+}
+
+std::optional<std::filesystem::path> homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return std::nullopt;
+    return std::filesystem::path(home);
 }
 
 }  // namespace
@@ -73,9 +83,7 @@ int main(int argc, char** argv) {
         watchedLine = lineToWatch(*options.playSeed, options.playCommands, std::cin, &error);
         if (!watchedLine) {
             std::fprintf(stderr, "tavrel: %s\n", error.c_str());
-            // Commands given on the command line are the player's typing.
-            const bool typed = options.playCommands && *options.playCommands != "-";
-            return typed ? usageErrorStatus : 1;
+            return 1;
         }
     }
     // --paths answers a terminal or a script, so its errors never open a box.
@@ -84,8 +92,13 @@ int main(int argc, char** argv) {
     static_assert(LaunchOptions::autoScale == platform::WindowOptions::autoScale &&
                   LaunchOptions::largestScale == platform::WindowOptions::largestScale);
     // --paths opens no window, so it has no use for the settings.
-    const int scale = options.printPaths ? LaunchOptions::autoScale : windowScale(options);
-    platform::SdlBackend backend({.scale = scale, .fullscreen = options.fullscreen});
+    WelcomeNotes notes;
+    const int scale = options.printPaths ? LaunchOptions::autoScale
+                                         : windowScale(options, &notes.settingsProblem);
+    platform::SdlBackend backend(
+        {.scale = scale, .fullscreen = options.fullscreen, .tell = [](const std::string& note) {
+             std::fprintf(stderr, "tavrel: %s\n", note.c_str());
+         }});
     platform::installBackend(&backend);
     try {
         const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
@@ -93,11 +106,12 @@ int main(int argc, char** argv) {
             std::fputs(describeGameFiles(files).c_str(), stdout);
             return 0;
         }
+        notes.ownKeyMap = ownKeyMapShown(files, homeFolder());
         if (watchedLine) {
-            LineWatcher watcher(*options.playSeed, *watchedLine, options.speed);
+            LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes));
             runEntryRoutine(watcher);
         } else {
-            runEntryRoutine();
+            runEntryRoutine(std::move(notes));
         }
         return 0;
     } catch (const FatalError& error) {

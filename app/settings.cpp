@@ -51,10 +51,17 @@ SettingsRead parseSettings(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         std::string problem = readLine(line, read.settings);
         if (!problem.empty()) {
-            return SettingsRead{{}, "line " + std::to_string(lineNumber) + ": " + problem};
+            return SettingsRead{
+                {}, "line " + std::to_string(lineNumber) + ": " + problem, lineNumber};
         }
     }
     return read;
+}
+
+std::string welcomeNote(const SettingsRead& read) {
+    if (read.problem.empty()) return {};
+    if (read.badLine == 0) return "Cannot be read";
+    return "Error in Line(" + std::to_string(read.badLine) + ")";
 }
 
 SettingsRead readSettingsFile(const std::filesystem::path& file) {

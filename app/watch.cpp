@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <istream>
 #include <iterator>
+#include <utility>
 
+#include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
 #include "solver/solver.hpp"
+#include "view/hint.hpp"
 #include "view/text.hpp"
 
 namespace {
@@ -18,33 +21,106 @@ namespace {
 // game under the line being watched.
 constexpr int keySpace = keyCodeOf("KEY_SPACE");
 constexpr int keyQ = keyCodeOf("KEY_Q");
+constexpr int keyN = keyCodeOf("KEY_N");
+constexpr int keyR = keyCodeOf("KEY_R");
 
-constexpr int pausedX = view::lineColumn;
-constexpr int pausedY = 240;
+// Where the welcome block stands, which a watched game does not show: none of
+// its keys would work. Clear of the congratulation block below it.
+constexpr int blockTop = 40;
+constexpr int lineStep = 20;
+constexpr unsigned headlineColour = 0x80C0FF;
 constexpr unsigned pausedColour = 0xFFFF00;
+
+bool isMove(char command) { return moveOf(command).has_value(); }
 
 }  // namespace
 
-LineWatcher::LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond)
-    : seed_(seed), movesPerSecond_(std::max(movesPerSecond, 1)) {
+LineWatcher::LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond,
+                         WelcomeNotes notes)
+    : seed_(seed), movesPerSecond_(std::max(movesPerSecond, 1)), notes_(std::move(notes)) {
     std::copy_if(line.begin(), line.end(), std::back_inserter(line_), isLineCommand);
+    moveCount_ = static_cast<std::size_t>(std::count_if(line_.begin(), line_.end(), isMove));
 }
 
-void LineWatcher::start(Tavrel& game) { startGameOf(game, seed_); }
-
-void LineWatcher::drawOver(const Tavrel&) {
-    if (paused_) view::drawText(pausedX, pausedY, "Paused: [Space] goes on", pausedColour);
+void LineWatcher::start(Tavrel& game) {
+    startGameOf(game, seed_);
+    // The line plays it, so no welcome greets a player.
+    game.played = true;
 }
 
-ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
-    if (Keyobs::isPushed(keyQ)) return ScanOutcome::quit;
-    if (Keyobs::isPushed(keySpace)) paused_ = !paused_;
-    if (paused_ || next_ == line_.size()) return ScanOutcome::carryOn;
+void LineWatcher::drawOver(const Tavrel& game) {
+    if (player_) {
+        player_->drawOver(game);
+        return;
+    }
+    drawBlock(game);
+    if (isStuck(game)) view::drawStuck();
+}
+
+void LineWatcher::drawBlock(const Tavrel& game) const {
+    const auto count = [](std::size_t n) { return std::to_string(n); };
+    const auto moves = [&](std::size_t n) { return count(n) + (n == 1 ? " move" : " moves"); };
+    int y = blockTop;
+    const auto line = [&](int x, const std::string& text, unsigned colour) {
+        view::drawText(x, y, text, colour);
+        y += lineStep;
+    };
+    line(view::headlineColumn, "Watching seed " + std::to_string(seed_), headlineColour);
+    if (next_ < line_.size()) {
+        line(view::lineColumn, "Move " + count(movesMade_) + " of " + count(moveCount_),
+             view::white);
+        if (paused_) {
+            line(view::lineColumn, "Paused: [Space] goes on", pausedColour);
+        } else {
+            line(view::lineColumn, std::to_string(movesPerSecond_) + "/s, [Space] Pause",
+                 view::white);
+        }
+    } else {
+        line(view::lineColumn, "Line over: " + moves(movesMade_), view::white);
+        // A line of moves the board never allowed would look like a game standing still.
+        if (movesMade_ > 0 && movesVoid_ == movesMade_) {
+            line(view::lineColumn, "No move could be made", pausedColour);
+        } else if (movesVoid_ > 0) {
+            line(view::lineColumn, count(movesVoid_) + " could not be made", pausedColour);
+        }
+    }
+    // The congratulation block offers the same keys where these would stand.
+    if (game.cleared) return;
+    line(view::lineColumn, "[R] Play this seed", view::white);
+    line(view::lineColumn, "[N] New game", view::white);
+    line(view::lineColumn, view::quitLine, view::grey);
+}
+
+void LineWatcher::playDueMoves(Tavrel& game) {
     credit_ += movesPerSecond_;
     while (credit_ >= framesPerSecond && next_ < line_.size()) {
         credit_ -= framesPerSecond;
-        runCommand(game, line_[next_++]);
+        const char command = line_[next_++];
+        const auto before = std::pair(game.stackCount, game.registers);
+        runCommand(game, command);
+        if (!isMove(command)) {
+            game.played = true;  // a restart in the line brings no welcome either
+            continue;
+        }
+        ++movesMade_;
+        // A move the board does not allow changes nothing at all.
+        if (std::pair(game.stackCount, game.registers) == before) ++movesVoid_;
     }
+}
+
+ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
+    if (player_) return player_->handleKeys(game);
+    if (Keyobs::isPushed(keyQ)) return ScanOutcome::quit;
+    // As in play: R the same game again from its start, N one of a typed seed;
+    // the player's keys rule from then on. A cancelled seed entry goes on watching.
+    if (Keyobs::isPushed(keyR) || Keyobs::isPushed(keyN)) {
+        if (Keyobs::isPushed(keyN) && !game.enterSeed()) return ScanOutcome::endScan;
+        game.reset();
+        player_ = makePlayerDriver(notes_);
+        return ScanOutcome::endScan;
+    }
+    if (Keyobs::isPushed(keySpace)) paused_ = !paused_;
+    if (!paused_ && next_ < line_.size()) playDueMoves(game);
     return ScanOutcome::carryOn;
 }
 
@@ -74,7 +150,7 @@ std::optional<std::string> lineToWatch(std::uint32_t seed,
     // Other characters are passed over, as a replay does; a line of nothing
     // else is most likely a mistake, and would show a game standing still.
     if (std::none_of(line.begin(), line.end(), isLineCommand)) {
-        *error = "the commands hold no move to watch (1 to 9, or R)";
+        *error = "the commands hold no move to watch (" + lineCommandList() + ")";
         return std::nullopt;
     }
     return line;

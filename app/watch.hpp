@@ -1,10 +1,13 @@
 // Watching a line of play: the game of a seed plays a line of commands by
-// itself in the window, at a set number of moves a second. Space pauses and
-// resumes, Escape or Q quits; the end of the line stays on screen.
+// itself in the window, at a set number of moves a second, under a block that
+// says so. Space pauses and resumes, Escape or Q quits; the end of the line
+// stays on screen. R hands the seed's game to the player from its start, N a
+// new game of a typed seed, as in play.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +21,9 @@ public:
     static constexpr int framesPerSecond = 20;  // the frame loop's 50 ms pace
 
     // Only the line's moves and restarts are played, as a replay plays them.
-    LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond);
+    // The notes are the player's welcome, once R or N hands the game over.
+    LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond,
+                WelcomeNotes notes = {});
 
     // The seed's game, as if the seed had been typed in.
     void start(Tavrel& game) override;
@@ -26,13 +31,22 @@ public:
     ScanOutcome handleKeys(Tavrel& game) override;
 
 private:
+    void playDueMoves(Tavrel& game);
+    void drawBlock(const Tavrel& game) const;
+
     std::uint32_t seed_;
     std::string line_;
     std::size_t next_ = 0;
+    std::size_t moveCount_ = 0;  // of the line's commands, the moves
+    std::size_t movesMade_ = 0;  // moves played so far
+    std::size_t movesVoid_ = 0;  // of those, the ones the board did not allow
     int movesPerSecond_;
     // Moves owed, in frames' worth: a move is due for every framesPerSecond.
     int credit_ = 0;
     bool paused_ = false;
+    WelcomeNotes notes_;
+    // Set once the player took the game over with R or N.
+    std::unique_ptr<FrameDriver> player_;
 };
 
 // The line that --play SEED [COMMANDS|-] watches: the commands given, standard

@@ -11,6 +11,8 @@ namespace rnd {
 
 inline constexpr std::uint32_t unpredictableSeed = 0xFFFFFFFFu;
 inline constexpr std::uint32_t defaultBound = 0xFFFFFFFFu;
+// The largest seed a player can type in; a run draws its own below it.
+inline constexpr std::uint32_t largestEnteredSeed = 999999;
 
 // The module's per-thread state.
 struct Rnd {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int largestSeed = 999999;
+constexpr int largestSeed = static_cast<int>(rnd::largestEnteredSeed);
 constexpr int smallestSeed = 0;
 constexpr int cancelled = largestSeed + 1;
 constexpr int entryFailed = -1;

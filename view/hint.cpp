@@ -20,6 +20,10 @@ constexpr unsigned hintColour = 0x80E0FF;
 // congratulation block: the line is free whichever overlay shows.
 constexpr int hintX = lineColumn;
 constexpr int hintY = 240;
+// The ways on from a game that cannot be won, under the line that says so;
+// above the registers' case.
+constexpr int waysOnY = hintY + 20;
+constexpr const char* waysOn = "[R] Retry, [N] New game";
 
 // On the stack case's right edge, pointing at a stack place: one character,
 // so the mark of the bottom place stays clear of the score beside it.
@@ -83,8 +87,17 @@ std::string hintText(std::optional<char> move) {
 
 void drawHint(const Tavrel& game, std::optional<char> move) {
     drawText(hintX, hintY, hintText(move), hintColour);
-    if (!move) return;
+    if (!move) {
+        // A fresh game's welcome has its quit line there; it has a win anyway.
+        if (game.played) drawText(hintX, waysOnY, waysOn, hintColour);
+        return;
+    }
     if (const std::optional<MoveCommand> command = moveOf(*move)) markMove(game, *command);
+}
+
+void drawStuck() {
+    drawText(hintX, hintY, "No feed or merge left:", hintColour);
+    drawText(hintX, waysOnY, waysOn, hintColour);
 }
 
 }  // namespace view

@@ -1,5 +1,6 @@
 // Draws a hint over the board: one line of text in the free area right of the
-// stack and marks beside the cells the move takes a tile from and puts it to.
+// stack and marks beside the cells the move takes a tile from and puts it to;
+// in its place, the word that a game is stuck.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,10 @@ namespace view {
 // No move: the search found no win from this position.
 std::string hintText(std::optional<char> move);
 
-// Draws only; never changes the game.
+// Draws only; never changes the game. With no win found, the ways on too.
 void drawHint(const Tavrel& game, std::optional<char> move);
+
+// Where the hint stands: the game can never go on, and the ways on from it.
+void drawStuck();
 
 }  // namespace view

@@ -57,6 +57,8 @@ constexpr std::array helpLines{
     view::TextLine{view::lineColumn, 80, "[N] NewGame (NewSeed)", view::white},
     view::TextLine{view::lineColumn, 100, "[R] Reset (SameSeed)", view::white},
     view::TextLine{view::lineColumn, 120, view::tutorialLine, view::white},
+    // Beside the screen's own lines: the hint would otherwise stay hidden.
+    view::TextLine{view::lineColumn, 140, view::hintKeyLine, view::white},
     view::TextLine{view::lineColumn, 200, view::quitLine, view::grey},
     view::TextLine{view::lineColumn, 260, "Press [5]", 0xFFF000},
 };

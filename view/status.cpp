@@ -6,6 +6,7 @@
 #include "game/tavrel.hpp"
 #include "rnd/rnd.hpp"
 #include "view/text.hpp"
+#include "view/welcome_notes.hpp"
 
 namespace {
 
@@ -27,6 +28,11 @@ constexpr std::array welcomeLines{
 };
 constexpr int noticeY = 140;
 constexpr view::TextLine welcomeQuitLine{view::lineColumn, 260, view::quitLine, view::grey};
+// Added under the block's own lines, above the hint's place and the quit line.
+constexpr view::TextLine welcomeHintLine{view::lineColumn, 220, view::hintKeyLine, view::white};
+constexpr int ownKeyMapY = noticeY + 20;
+constexpr view::TextLine settingsHeadline{view::headlineColumn, 180, "Settings:", 0xAAFFAA};
+constexpr int settingsProblemY = 200;
 
 }  // namespace
 
@@ -49,4 +55,16 @@ void Tavrel::drawWelcome() {
     // An empty notice (a key map without bindings) leaves its line blank.
     if (!notice.empty()) view::drawText(view::lineColumn, noticeY, notice, view::white);
     view::drawLine(welcomeQuitLine);
+    view::drawLine(welcomeHintLine);
 }
+
+namespace view {
+
+void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsProblem) {
+    if (!ownKeyMap.empty()) drawText(lineColumn, ownKeyMapY, "from " + ownKeyMap, white);
+    if (settingsProblem.empty()) return;
+    drawLine(settingsHeadline);
+    drawText(lineColumn, settingsProblemY, settingsProblem, white);
+}
+
+}  // namespace view

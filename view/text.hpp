@@ -18,6 +18,7 @@ inline constexpr int lineColumn = 100;
 
 inline constexpr const char* quitLine = "[Q],[ESC] Quit";
 inline constexpr const char* tutorialLine = "[T] Tutorial";
+inline constexpr const char* hintKeyLine = "[S] Hint (next move)";
 
 struct TextLine {
     int x;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,7 @@ struct SdlBackend::Session {
     // Enter keys whose push went to the window (Alt+Enter); the game sees them
     // up until they are released, even if Alt goes first.
     std::bitset<SDL_NUM_SCANCODES> keptFromGame;
+    Size largestInside;              // the window may not grow beyond this
     bool closing = false;            // stays set: every later ProcessMessage reports it
     bool stale = true;               // the window does not show the canvas as it stands
     bool bordersStale = true;        // the black around the picture must be drawn again
@@ -201,8 +203,22 @@ struct SdlBackend::Session {
         while (SDL_PollEvent(&event)) handle(event);
     }
 
+    // A window manager that ignores the window's largest size, or none at all,
+    // lets the window grow without bound; its surface would cost memory by the
+    // area. Such a window is taken back to its largest size before it is drawn.
+    bool oversized() {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window.get(), &width, &height);
+        if (width <= largestInside.width && height <= largestInside.height) return false;
+        SDL_SetWindowSize(window.get(), std::min(width, largestInside.width),
+                          std::min(height, largestInside.height));
+        bordersStale = true;
+        return true;
+    }
+
     void present() {
-        if (!stale) return;
+        if (!stale || oversized()) return;
         SDL_Surface* target = SDL_GetWindowSurface(window.get());
         if (target == nullptr) return;
         // A resize makes a new surface, possibly before its event is read.
@@ -253,7 +269,36 @@ struct SdlBackend::Session {
     }
 };
 
-SdlBackend::SdlBackend(WindowOptions options) : options_(options) {}
+SdlBackend::SdlBackend(WindowOptions options) : options_(std::move(options)) {}
+
+// What the screen leaves for windows (without panels and docks); none when
+// the video driver cannot say.
+std::optional<Size> SdlBackend::usableArea() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return std::nullopt;
+    return Size{usable.w, usable.h};
+}
+
+Size SdlBackend::largestDisplay() {
+    Size largest;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) continue;
+        largest = Size{std::max(largest.width, bounds.w), std::max(largest.height, bounds.h)};
+    }
+    return largest;
+}
+
+// The factor asked for, or auto's, as far as the usable area holds it: a
+// window larger than the screen hides the stream or the score off its edge.
+int SdlBackend::scaleFor(Size canvas, const std::optional<Size>& usable, Size frame) const {
+    if (options_.scale == WindowOptions::autoScale) {
+        return usable ? autoScale(canvas, *usable, frame, WindowOptions::largestScale) : 1;
+    }
+    return usable ? fittingScale(canvas, *usable, frame, options_.scale) : options_.scale;
+}
+
 SdlBackend::~SdlBackend() = default;
 
 int SdlBackend::setGraphMode(int width, int height, int, int) {
@@ -283,19 +328,37 @@ int SdlBackend::init() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
     if (showsNothing(SDL_GetCurrentVideoDriver())) return -1;  // only an invisible stand-in
-    int scale = options_.scale;
-    if (scale == WindowOptions::autoScale) {
-        SDL_Rect usable{};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                    ? scaleForDisplay(height_, usable.h, WindowOptions::largestScale)
-                    : 1;
-    }
+    const Size canvas{width_, height_};
+    const std::optional<Size> usable = usableArea();
+    // The frame is known only once the window is shown; until then, none.
+    int scale = scaleFor(canvas, usable, Size{});
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, width_ * scale, height_ * scale,
                                            flags));
     if (!session->window) return -1;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(session->window.get(), &top, &left, &bottom, &right) == 0) {
+        const int framed = scaleFor(canvas, usable, Size{left + right, top + bottom});
+        if (framed < scale) {
+            scale = framed;
+            SDL_SetWindowSize(session->window.get(), width_ * scale, height_ * scale);
+            SDL_SetWindowPosition(session->window.get(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    if (options_.scale != WindowOptions::autoScale && scale < options_.scale && usable &&
+        options_.tell) {
+        options_.tell("scale " + std::to_string(options_.scale) + " makes a " +
+                      std::to_string(width_ * options_.scale) + "x" +
+                      std::to_string(height_ * options_.scale) + " window, larger than the " +
+                      std::to_string(usable->width) + "x" + std::to_string(usable->height) +
+                      " the screen has for windows; the scale is " + std::to_string(scale));
+    }
+    session->largestInside = largestWindow(canvas, WindowOptions::largestScale, largestDisplay());
+    SDL_SetWindowMaximumSize(session->window.get(), session->largestInside.width,
+                             session->largestInside.height);
     SDL_SetWindowMinimumSize(session->window.get(), width_, height_);
     // Keys are read as keys; no text or input method events are wanted.
     SDL_StopTextInput();

@@ -4,10 +4,13 @@
 // file stays free of SDL.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend.hpp"
+#include "platform/sdl/window_scale.hpp"
 
 namespace platform {
 
@@ -19,6 +22,9 @@ struct WindowOptions {
 
     int scale = 1;  // autoScale or 1 to largestScale
     bool fullscreen = false;
+    // Told, in a sentence, when the factor asked for would not fit the screen
+    // and a smaller one was taken.
+    std::function<void(const std::string&)> tell;
 };
 
 class SdlBackend : public DxBackend {
@@ -49,6 +55,10 @@ public:
 
 private:
     struct Session;
+
+    static std::optional<Size> usableArea();
+    static Size largestDisplay();
+    int scaleFor(Size canvas, const std::optional<Size>& usable, Size frame) const;
 
     WindowOptions options_;
     int width_ = 300;

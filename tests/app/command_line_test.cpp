@@ -52,6 +52,15 @@ TEST(CommandLine, PlayTakesCommandsOnlyWhenTheyFollowTheSeed) {
     }
 }
 
+TEST(CommandLine, PlayTakesTheSeedsOfTheSeedEntryAndSpeedNeedsPlay) {
+    EXPECT_EQ(std::get<LaunchOptions>(parse({"--play", "999999"})).playSeed, 999999u);
+    EXPECT_EQ(std::get<LaunchOptions>(parse({"--speed", "7", "--play", "0"})).speed, 7);
+    EXPECT_EQ(std::get<UsageError>(parse({"--play", "1000000"})).message,
+              "--play takes a seed from 0 to 999999, not '1000000'");
+    EXPECT_EQ(std::get<UsageError>(parse({"--speed", "20"})).message,
+              "--speed goes with --play only");
+}
+
 TEST(CommandLine, ScaleAutoAndHelp) {
     EXPECT_EQ(std::get<LaunchOptions>(parse({"--scale", "auto"})).scale, LaunchOptions::autoScale);
     EXPECT_TRUE(std::holds_alternative<ShowUsage>(parse({"--paths", "--help"})));
@@ -60,11 +69,29 @@ TEST(CommandLine, ScaleAutoAndHelp) {
 
 TEST(CommandLine, RefusesMalformedArguments) {
     const std::vector<std::vector<std::string_view>> rows = {
-        {"--scale"},       {"--scale", "0"}, {"--scale", "9"},   {"--scale", "2x"},
-        {"--scale", "-1"}, {"--scale", ""},  {"--speed", "0"},   {"--speed", "1001"},
-        {"--speed"},       {"--play"},       {"--play", "-1"},   {"--play", "4294967295"},
-        {"--play", " 5"},  {"--data-dir"},   {"--data-dir", ""}, {"--paths", "--play", "1"},
-        {"--fulscreen"},   {"extra"},
+        {"--scale"},
+        {"--scale", "0"},
+        {"--scale", "9"},
+        {"--scale", "2x"},
+        {"--scale", "-1"},
+        {"--scale", ""},
+        {"--speed", "0"},
+        {"--speed", "1001"},
+        {"--speed"},
+        {"--play"},
+        {"--play", "-1"},
+        {"--play", "4294967295"},
+        {"--play", " 5"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        {"--paths", "--play", "1"},
+        {"--fulscreen"},
+        {"extra"},
+        // Only the seeds a player can type in: R hands the watched game over.
+        {"--play", "1000000"},
+        // A speed with nothing to watch is a mistake, not a setting.
+        {"--speed", "20"},
+        {"--scale", "2", "--speed", "1"},
     };
     for (const auto& arguments : rows) {
         std::string shown;

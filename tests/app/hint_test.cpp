@@ -7,15 +7,19 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/entry.hpp"
+#include "game/move_command.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "platform/null/null_backend.hpp"
+#include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
+#include "tests/support/headless_game.hpp"
 
 namespace {
 
@@ -244,26 +248,110 @@ TEST(Hints, GoWithARestartAndDoNothingInAClearedGame) {
     EXPECT_EQ(drawnLines(cleared.after("KEY_S")), drawnLines(cleared.after("KEY_F1")));
 }
 
-TEST(Hints, SayHonestlyWhenNoWinIsFound) {
-    // Sixteen feeds fill the stack; when its top three tiles differ, no merge can
-    // ever happen again and the game is lost.
+// Sixteen feeds fill the stack; whether the top three tiles hold an equal pair
+// decides whether a merge can ever happen again.
+std::optional<std::uint32_t> seedFillingTheStack(bool pairOnTop, bool won) {
     const std::string fill(16, '2');
-    std::optional<std::uint32_t> lostSeed;
-    for (std::uint32_t seed = 0; !lostSeed && seed < 100; ++seed) {
-        const solver::Board board = solver::positionAfter(seed, fill).board();
-        const int a = board.at(15), b = board.at(14), c = board.at(13);
-        if (a != b && a != c && b != c) lostSeed = seed;
+    for (std::uint32_t seed = 0; seed < 2000; ++seed) {
+        const solver::Position full = solver::positionAfter(seed, fill);
+        const int a = full.board().at(15), b = full.board().at(14), c = full.board().at(13);
+        if ((a == b || a == c || b == c) != pairOnTop) continue;
+        if (solver::solve(full, {solver::Goal::win}).won == won) return seed;
     }
-    ASSERT_TRUE(lostSeed.has_value());
-    ASSERT_FALSE(solver::solve(solver::positionAfter(*lostSeed, fill), {solver::Goal::win}).won);
+    return std::nullopt;
+}
 
-    const HintRun lost = runHint(*lostSeed, fill, {});
+TEST(Hints, SayHonestlyWhenNoWinIsFoundAndOfferTheWaysOn) {
+    // A pair within reach, so the game is not stuck, and still no win.
+    const std::optional<std::uint32_t> lostSeed = seedFillingTheStack(true, false);
+    ASSERT_TRUE(lostSeed.has_value());
+    const HintRun lost = runHint(*lostSeed, std::string(16, '2'), {});
     ASSERT_EQ(lost.run.status, 0) << lost.run.err;
     const std::vector<std::string> board = drawnLines(lost.after("KEY_F1"));
     const std::vector<std::string> withHint = drawnLines(lost.after("KEY_S"));
-    // The text alone, no marks.
-    ASSERT_EQ(withHint.size(), board.size() + 1);
-    EXPECT_EQ(withHint.back(), "DrawString 100 240 \"Hint: no win found\" 0x80E0FF 0x000000");
+    // The text alone, no marks, and the two keys that start again.
+    ASSERT_EQ(withHint.size(), board.size() + 2);
+    EXPECT_EQ(withHint[withHint.size() - 2],
+              "DrawString 100 240 \"Hint: no win found\" 0x80E0FF 0x000000");
+    EXPECT_EQ(withHint.back(), "DrawString 100 260 \"[R] Retry, [N] New game\" 0x80E0FF 0x000000");
+}
+
+// Stuck: no sequence of pops and pushes ever allows a feed or a merge again.
+// Checked by trying them all, on the solver's board, from positions of long
+// random games that fill the stack.
+bool canGoOnSomeday(const solver::Board& start) {
+    std::vector<solver::Board> reached{start};
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        const solver::Board board = reached[next];
+        solver::Board merged = board;
+        if (board.canFeed() || merged.merge() != 0) return true;
+        for (int r = 0; r < solver::registerCount; ++r) {
+            for (bool pop : {true, false}) {
+                solver::Board moved = board;
+                if (pop ? !moved.canPop(r) : !moved.canPush(r)) continue;
+                pop ? moved.pop(r) : moved.push(r);
+                const bool seen = std::any_of(reached.begin(), reached.end(), [&](const auto& b) {
+                    return b.stack == moved.stack && b.count == moved.count &&
+                           b.registers == moved.registers;
+                });
+                if (!seen) reached.push_back(moved);
+            }
+        }
+    }
+    return false;
+}
+
+TEST(Stuck, IsExactlyAGameThatCanNeverFeedOrMergeAgain) {
+    auto game = testsupport::makeHeadlessGame();
+    std::mt19937 chooser(20);
+    int stuckSeen = 0;
+    int fullSeen = 0;
+    for (std::uint32_t seed = 0; seed < 30; ++seed) {
+        rnd::setSeed(seed);
+        game->reset();
+        // A full stack first, about one in three of them stuck at once; then
+        // every kind of move, feeds the most, so that merges free some again.
+        const std::string line = std::string(16, '2') + std::string(300, ' ');
+        for (std::size_t move = 0; move < line.size() && !game->cleared; ++move) {
+            runCommand(*game, move < 16 ? '2' : "2222345679"[chooser() % 10]);
+            solver::Board board;
+            for (int place = 0; place < game->stackCount; ++place)
+                board.put(solver::codeOf(game->stack[place]));
+            for (int r = 0; r < solver::registerCount; ++r)
+                board.registers[r] = solver::codeOf(game->registers[r]);
+            fullSeen += board.count + (game->registers[0] != 0) + (game->registers[1] != 0) +
+                            (game->registers[2] != 0) ==
+                        Tavrel::stackLimit;
+            const bool stuck = isStuck(*game);
+            stuckSeen += stuck;
+            ASSERT_EQ(stuck, !canGoOnSomeday(board))
+                << "seed " << seed << " after " << move + 1 << " moves";
+        }
+    }
+    // Both kinds of full board came up: the stuck and the ones a merge frees.
+    EXPECT_GT(stuckSeen, 0);
+    EXPECT_GT(fullSeen, stuckSeen);
+}
+
+// On the board, in the hint's place: what is wrong and the ways on, whether
+// or not a hint was asked for; gone with a restart.
+TEST(Stuck, TheBoardSaysSoAndOffersTheWaysOn) {
+    const std::optional<std::uint32_t> stuckSeed = seedFillingTheStack(false, false);
+    ASSERT_TRUE(stuckSeed.has_value());
+    const HintRun stuck = runHint(*stuckSeed, std::string(16, '2'), {"KEY_9", "KEY_R"});
+    ASSERT_EQ(stuck.run.status, 0) << stuck.run.err;
+    const std::vector<std::string> says = {
+        "DrawString 100 240 \"No feed or merge left:\" 0x80E0FF 0x000000",
+        "DrawString 100 260 \"[R] Retry, [N] New game\" 0x80E0FF 0x000000"};
+    for (const char* key : {"KEY_F1", "KEY_S", "KEY_9"}) {
+        SCOPED_TRACE(key);
+        const std::vector<std::string> drawn = drawnLines(stuck.after(key));
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(drawn.end() - 2, drawn.end()), says);
+        EXPECT_EQ(hintIn(stuck.after(key)), "");
+    }
+    const std::vector<std::string> restarted = drawnLines(stuck.after("KEY_R"));
+    EXPECT_EQ(std::find(restarted.begin(), restarted.end(), says[0]), restarted.end());
 }
 
 // A player who asks for a hint before every move and presses the key it names:

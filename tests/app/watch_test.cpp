@@ -41,7 +41,7 @@ Watched watch(std::uint32_t seed, const std::string& line, int speed, const std:
     GameFolder folder;
     folder.writeFixturePictures();
     // Bindings that would change the game if the watcher scanned them.
-    folder.writeKeymap("KEY_NUMPAD2 = 2\nKEY_SPACE = 25\nKEY_R = R\n");
+    folder.writeKeymap("KEY_NUMPAD2 = 2\nKEY_SPACE = 25\nKEY_F1 = R\n");
     return watch(folder, seed, line, speed, script);
 }
 
@@ -134,7 +134,9 @@ TEST(Watching, StartsTheSeedsGameAndEndsOnTheCongratulationsWithTheReplaysScore)
     ASSERT_EQ(watched.run.status, 0) << watched.run.err;
     ASSERT_EQ(watched.frames.size(), 111u);
     EXPECT_TRUE(draws(watched.frames.front(), "[1]"));
-    EXPECT_TRUE(draws(watched.frames.front(), "Welcome Tavrel"));
+    // The welcome's keys do nothing here; the block says what is going on instead.
+    EXPECT_FALSE(draws(watched.frames.front(), "Welcome Tavrel"));
+    EXPECT_TRUE(draws(watched.frames.front(), "Watching seed 1"));
 
     const Replayed expected = replayed(folder, 1, line);
     ASSERT_TRUE(expected.cleared);
@@ -151,13 +153,101 @@ TEST(Watching, SpacePausesAndResumesAndTheKeyMapPlaysNothing) {
     const std::string paused = "Paused: [Space] goes on";
     // speed 20: a move in every frame that is not paused.
     const Watched watched =
-        watch(1, "2222222222", 20, "-\nKEY_SPACE\n-\nKEY_NUMPAD2\n-\nKEY_R\nKEY_SPACE\n-\n");
+        watch(1, "2222222222", 20, "-\nKEY_SPACE\n-\nKEY_NUMPAD2\n-\nKEY_F1\nKEY_SPACE\n-\n");
     ASSERT_EQ(watched.run.status, 0) << watched.run.err;
     EXPECT_EQ(scores(watched), (std::vector<int>{0, 5, 5, 5, 5, 5, 5, 10}));
     for (std::size_t frame = 0; frame < watched.frames.size(); ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame + 1));
         EXPECT_EQ(draws(watched.frames[frame], paused), frame >= 2 && frame <= 6);
     }
+}
+
+// The block over the board: whose game, how far, how fast, and the keys that work.
+TEST(Watching, SaysWhatIsWatchedHowFarAndWhichKeysWork) {
+    const std::vector<std::string> keys = {"[R] Play this seed", "[N] New game", "[Q],[ESC] Quit"};
+    // speed 20: one move a frame; the line's R and its other bytes are no moves.
+    const Watched watched = watch(5, "22xR2", 20, "-\n-\nKEY_SPACE\n-\nKEY_SPACE\n-\n-\n-\n");
+    ASSERT_EQ(watched.run.status, 0) << watched.run.err;
+    const std::vector<std::vector<std::string>> shown = {
+        {"Watching seed 5", "Move 0 of 3", "20/s, [Space] Pause"},
+        {"Move 1 of 3", "20/s, [Space] Pause"},
+        {"Move 2 of 3", "20/s, [Space] Pause"},
+        {"Move 2 of 3", "Paused: [Space] goes on"},
+        {"Move 2 of 3", "Paused: [Space] goes on"},
+        {"Move 2 of 3", "20/s, [Space] Pause"},
+        {"Line over: 3 moves"},
+        {"Line over: 3 moves"},
+    };
+    ASSERT_EQ(watched.frames.size(), shown.size());
+    for (std::size_t frame = 0; frame < shown.size(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        for (const std::string& text : shown[frame])
+            EXPECT_TRUE(draws(watched.frames[frame], text)) << text;
+        for (const std::string& key : keys) EXPECT_TRUE(draws(watched.frames[frame], key)) << key;
+        EXPECT_FALSE(draws(watched.frames[frame], "Welcome Tavrel"));
+    }
+    // Every move was made: nothing to warn of.
+    EXPECT_FALSE(draws(watched.frames.back(), "No move could be made"));
+}
+
+TEST(Watching, AtTheEndSaysHowManyMovesTheBoardDidNotAllow) {
+    struct Row {
+        const char* line;
+        const char* over;
+        const char* warning;  // empty: none
+    };
+    const Row rows[] = {
+        // Pops from an empty stack: the game stands still, and says why.
+        {"9999", "Line over: 4 moves", "No move could be made"},
+        {"2", "Line over: 1 move", ""},
+        // Two feeds, two pops, and a second pop into the full register 0.
+        {"22996", "Line over: 5 moves", "1 could not be made"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const Watched watched = watch(5, row.line, 1000, "-\n-\n");
+        ASSERT_EQ(watched.run.status, 0) << watched.run.err;
+        const auto& last = watched.frames.back();
+        EXPECT_TRUE(draws(last, row.over));
+        for (const char* warning : {"No move could be made", "1 could not be made"}) {
+            EXPECT_EQ(draws(last, warning), std::string(warning) == row.warning) << warning;
+        }
+    }
+}
+
+// R and N work as in play, from the middle of the line or its end; from then
+// on the player's key map rules and the watch block is gone.
+TEST(Watching, RAndNHandTheGameToThePlayer) {
+    struct Row {
+        const char* how;
+        const char* script;
+        const char* seedShown;
+        std::size_t firstPlayersFrame;  // the seed entry draws a frame of its own
+    };
+    const Row rows[] = {
+        {"R mid-line: the same seed from its start", "-\nKEY_R\n-\nKEY_NUMPAD2\n-\n", "[5]", 2},
+        {"N and a typed seed", "-\nKEY_N\ninput 42\n-\nKEY_NUMPAD2\n-\n", "[42]", 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        // The line would feed 20 a second; the player's one feed scores 5.
+        const Watched watched = watch(5, "2222222222", 20, row.script);
+        ASSERT_EQ(watched.run.status, 0) << watched.run.err;
+        const std::vector<int> shown = scores(watched);
+        ASSERT_GT(shown.size(), row.firstPlayersFrame + 1);
+        EXPECT_EQ(shown[row.firstPlayersFrame], 0) << "a fresh game after the hand-over";
+        EXPECT_EQ(shown.back(), 5);
+        const auto& handedOver = watched.frames[row.firstPlayersFrame];
+        EXPECT_TRUE(draws(handedOver, "Welcome Tavrel"));
+        EXPECT_TRUE(draws(handedOver, row.seedShown));
+        EXPECT_FALSE(draws(handedOver, "Watching seed 5"));
+    }
+
+    // A cancelled seed entry goes back to watching, where the line left off.
+    const Watched cancelled = watch(5, "2222222222", 20, "-\nKEY_N\ninput 1000000\n-\n-\n-\n");
+    ASSERT_EQ(cancelled.run.status, 0) << cancelled.run.err;
+    EXPECT_TRUE(draws(cancelled.frames.back(), "Watching seed 5"));
+    EXPECT_EQ(scores(cancelled), (std::vector<int>{0, 5, 5, 5, 10}));
 }
 
 TEST(Watching, QuitsWithEscapeQOrAClosedWindow) {
@@ -199,7 +289,7 @@ TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
         error.clear();
         EXPECT_EQ(lineToWatch(5, std::string(nothing), unused, &error), std::nullopt);
         EXPECT_EQ(lineToWatch(5, std::string("-"), same, &error), std::nullopt);
-        EXPECT_EQ(error, "the commands hold no move to watch (1 to 9, or R)");
+        EXPECT_EQ(error, "the commands hold no move to watch (1, 2, 3, 4, 5, 6, 7, 9 or R)");
     }
 
     // Without commands: the solver's best line, a win on the game's own rules.

@@ -1,5 +1,6 @@
-// The window's integer scaling: the factor `auto` picks for a display, and
-// where the canvas sits in a window of any size.
+// The window's integer scaling: the factor `auto` picks for a display, how far
+// a factor asked for is kept, how large a window may grow, and where the canvas
+// sits in a window of any size.
 #include "platform/sdl/window_scale.hpp"
 
 #include <gtest/gtest.h>
@@ -8,28 +9,74 @@ namespace {
 
 using platform::Placement;
 
-TEST(ScaleForDisplay, PicksTheLargestFactorWithinTwoThirdsOfTheUsableHeight) {
+constexpr platform::Size canvas{300, 450};
+constexpr platform::Size noFrame{0, 0};
+// Openbox's: a title bar and thin borders.
+constexpr platform::Size openboxFrame{10, 29};
+
+TEST(AutoScale, TakesTheLargestFactorWhoseFramedWindowFitsNineTenthsOfTheHeight) {
     struct Row {
         const char* display;
-        int usableHeight;
+        platform::Size usable;
+        platform::Size frame;
         int expected;
     };
     const Row rows[] = {
-        {"1024x768, the tests' Xvfb screen", 768, 1},
-        {"1080p under a 40-pixel panel", 1040, 1},
-        {"1080p, whole", 1080, 1},
-        {"1440p under a panel", 1400, 2},
-        {"exactly 2 x 450 at two thirds", 1350, 2},
-        {"one pixel short of that", 1349, 1},
-        {"4K", 2160, 3},
-        {"8K", 4320, 6},
-        {"a tall wall of screens stops at the largest factor", 20000, 8},
-        {"a tiny screen still gets 1", 300, 1},
-        {"no usable height reported", 0, 1},
+        {"1024x768, the tests' Xvfb screen", {1024, 768}, noFrame, 1},
+        {"1366x768, the smallest common laptop", {1366, 768}, openboxFrame, 1},
+        {"1080p under a 40-pixel panel", {1920, 1040}, openboxFrame, 2},
+        {"1080p, whole", {1920, 1080}, openboxFrame, 2},
+        {"the frame tips it: 900 + 29 is more than nine tenths of 1030",
+         {1920, 1030},
+         openboxFrame,
+         1},
+        {"exactly 2 x 450 at nine tenths, no frame", {1920, 1000}, noFrame, 2},
+        {"one pixel short of that", {1920, 999}, noFrame, 1},
+        {"1440p under a panel", {2560, 1400}, openboxFrame, 2},
+        {"4K", {3840, 2160}, openboxFrame, 4},
+        {"a narrow portrait screen: the width decides", {700, 4000}, openboxFrame, 2},
+        {"8K", {7680, 4320}, openboxFrame, 8},
+        {"a tall wall of screens stops at the largest factor", {20000, 20000}, noFrame, 8},
+        {"a tiny screen still gets 1", {320, 300}, noFrame, 1},
+        {"no usable area reported", {0, 0}, noFrame, 1},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(platform::scaleForDisplay(450, row.usableHeight, 8), row.expected) << row.display;
+        EXPECT_EQ(platform::autoScale(canvas, row.usable, row.frame, 8), row.expected)
+            << row.display;
     }
+}
+
+TEST(FittingScale, KeepsTheFactorAskedForUnlessItsWindowOverflowsTheUsableArea) {
+    struct Row {
+        const char* what;
+        int asked;
+        platform::Size usable;
+        platform::Size frame;
+        int expected;
+    };
+    const Row rows[] = {
+        {"8 on 4K: 3600 rows do not fit 2160", 8, {3840, 2160}, openboxFrame, 4},
+        {"4 on 4K fits whole, without the air auto leaves", 4, {3840, 2160}, openboxFrame, 4},
+        {"2 on 1080p", 2, {1920, 1080}, openboxFrame, 2},
+        {"3 on 1080p", 3, {1920, 1080}, openboxFrame, 2},
+        {"the frame tips it", 2, {1920, 920}, openboxFrame, 1},
+        {"2 on 1366x768", 2, {1366, 768}, openboxFrame, 1},
+        {"too narrow for 2", 2, {599, 4000}, noFrame, 1},
+        {"a screen smaller than the canvas still gets 1", 3, {200, 200}, noFrame, 1},
+        {"a small factor stays as it is", 1, {3840, 2160}, openboxFrame, 1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(platform::fittingScale(canvas, row.usable, row.frame, row.asked), row.expected)
+            << row.what;
+    }
+}
+
+TEST(LargestWindow, CoversTheLargestFactorAndTheLargestDisplayAndNoMore) {
+    // 2400x3600 at factor 8; a fullscreen window covers a whole display.
+    EXPECT_EQ(platform::largestWindow(canvas, 8, {1366, 768}), (platform::Size{2400, 3600}));
+    EXPECT_EQ(platform::largestWindow(canvas, 8, {3840, 2160}), (platform::Size{3840, 3600}));
+    EXPECT_EQ(platform::largestWindow(canvas, 8, {7680, 4320}), (platform::Size{7680, 4320}));
+    EXPECT_EQ(platform::largestWindow(canvas, 8, {0, 0}), (platform::Size{2400, 3600}));
 }
 
 TEST(PlaceInWindow, LargestWholeFactorThatFitsCentredOnTheRest) {

@@ -28,7 +28,7 @@ bool waitUntil(Ready ready) {
 
 }  // namespace
 
-LargeScreen::LargeScreen() {
+LargeScreen::LargeScreen(int width, int height) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten",

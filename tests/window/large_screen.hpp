@@ -1,6 +1,7 @@
-// A 3840x2160 X server of the test's own, with a window manager (desktop
-// fullscreen needs one), for the enlarged window's tests. It picks a free
-// display number itself and is gone, with its window manager, with the object.
+// An X server of the test's own, 3840x2160 unless told otherwise, with a
+// window manager (desktop fullscreen and frames need one), for the tests of
+// the window's size. It picks a free display number itself and is gone, with
+// its window manager, with the object.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,10 @@ namespace windowtest {
 
 class LargeScreen {
 public:
-    static constexpr int width = 3840;
-    static constexpr int height = 2160;
+    static constexpr int largeWidth = 3840;
+    static constexpr int largeHeight = 2160;
 
-    LargeScreen();
+    explicit LargeScreen(int width = largeWidth, int height = largeHeight);
 
     // ":N", or empty when the server or its window manager did not start.
     const std::string& display() const { return display_; }

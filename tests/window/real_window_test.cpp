@@ -250,6 +250,28 @@ protected:
         view_ = View{(width - 300 * scale) / 2, (height - 450 * scale) / 2, scale};
     }
 
+    ::testing::AssertionResult sizeBecomes(int width, int height) {
+        std::pair<int, int> seen;
+        const auto deadline = std::chrono::steady_clock::now() + frameLimit;
+        while (std::chrono::steady_clock::now() < deadline && game_->running()) {
+            seen = x_->size(window_);
+            if (seen == std::make_pair(width, height)) return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(50ms);
+        }
+        return ::testing::AssertionFailure()
+               << "the window stayed " << seen.first << "x" << seen.second << ", not " << width
+               << "x" << height << "; the game's standard error: " << game_->standardError();
+    }
+
+    // Escape, then status 0 with exactly this on standard error.
+    void quitAndExpect(const std::string& standardError) {
+        press({"Escape"});
+        const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+        ASSERT_TRUE(status.has_value()) << "the game did not end";
+        EXPECT_EQ(status->code, 0);
+        EXPECT_EQ(game_->standardError(), standardError);
+    }
+
     ::testing::AssertionResult showsEventually(const Screenshot& expected, const Area& within,
                                                const std::vector<Area>& ignored = {},
                                                std::chrono::milliseconds limit = frameLimit) {
@@ -589,16 +611,22 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
         int scale;
         std::string standardError;
     };
+    const std::string tooLarge =
+        "tavrel: scale 8 makes a 2400x3600 window, larger than the 3840x2160 the screen has "
+        "for windows; the scale is 4\n";
     const std::vector<Row> rows = {
-        {{}, std::nullopt, 3, ""},
-        {{"--scale", "auto"}, "scale = 2\n", 3, ""},
+        {{}, std::nullopt, 4, ""},
+        {{"--scale", "auto"}, "scale = 2\n", 4, ""},
         {{}, "# sharp and smaller\nscale = 2\n", 2, ""},
         {{"--scale", "1"}, "scale = 2\n", 1, ""},
         {{},
          "scale = 2\nscale = 12\n",
-         3,
+         4,
          "tavrel: " + settingsFile +
              " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n"},
+        // Too large a factor from either place gives way to the largest that fits.
+        {{"--scale", "8"}, std::nullopt, 4, tooLarge},
+        {{}, "scale = 8\n", 4, tooLarge},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.arguments) + " " +
@@ -606,11 +634,7 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
         fs::remove(configHome_.path() / "tavrel/settings.txt");
         if (row.settings) writeSettings(*row.settings);
         ASSERT_NO_FATAL_FAILURE(startGame(row.arguments, row.scale));
-        press({"Escape"});
-        const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
-        ASSERT_TRUE(status.has_value()) << "the game did not end";
-        EXPECT_EQ(status->code, 0);
-        EXPECT_EQ(game_->standardError(), row.standardError);
+        ASSERT_NO_FATAL_FAILURE(quitAndExpect(row.standardError));
     }
 }
 
@@ -676,7 +700,7 @@ TEST_F(LargeScreenWindow, TheSeedEntryWorksAtTripleSize) {
         headlessFrame("-\nKEY_N\ninput 1000000\n-\nshot cancelled.png\n", "cancelled.png");
     const Screenshot restarted =
         headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
-    ASSERT_NO_FATAL_FAILURE(startGame({}, 3));
+    ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "3"}, 3));
     press({"n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
     press({"Escape"});
@@ -685,6 +709,60 @@ TEST_F(LargeScreenWindow, TheSeedEntryWorksAtTripleSize) {
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
     press({"KP_4", "9", "BackSpace", "2", "Return"});
     EXPECT_TRUE(showsEventually(restarted, wholeWindow));
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
+// The screens players have most, each with a window manager: auto leaves air
+// around the framed window, and a factor too large for the screen gives way
+// to the largest that fits, with a word on standard error.
+TEST_F(RealWindow, EachCommonScreenGetsAWindowThatFitsIt) {
+    struct Row {
+        int width, height;
+        int autoScale;
+        int fittingScale;  // for --scale 8
+    };
+    const Row rows[] = {{1366, 768, 1, 1}, {1920, 1080, 2, 2}, {3840, 2160, 4, 4}};
+    for (const Row& row : rows) {
+        const std::string screenSize = std::to_string(row.width) + "x" + std::to_string(row.height);
+        SCOPED_TRACE(screenSize);
+        windowtest::LargeScreen screen(row.width, row.height);
+        ASSERT_FALSE(screen.display().empty()) << screen.failure();
+        display_ = screen.display();
+        x_ = std::make_unique<windowtest::XDisplay>(display_);
+        ASSERT_NO_FATAL_FAILURE(startGame({}, row.autoScale));
+        ASSERT_NO_FATAL_FAILURE(quitAndExpect(""));
+        ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "8"}, row.fittingScale));
+        ASSERT_NO_FATAL_FAILURE(
+            quitAndExpect("tavrel: scale 8 makes a 2400x3600 window, larger than the " +
+                          screenSize + " the screen has for windows; the scale is " +
+                          std::to_string(row.fittingScale) + "\n"));
+        game_.reset();
+        x_.reset();
+    }
+}
+
+// With no window manager to hold it to its largest size, a window stretched
+// far past any screen is taken back before it is drawn: its surface would
+// cost memory by the area (1 GB at 16000x16000).
+TEST_F(RealWindow, AWindowStretchedPastItsLargestSizeIsTakenBack) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_TRUE(x_->resize(window_, 16000, 16000));
+    // Factor 8's window: the screen is smaller.
+    EXPECT_TRUE(sizeBecomes(2400, 3600));
+    ASSERT_TRUE(x_->resize(window_, 700, 1000));
+    expectWindow(700, 1000);
+    EXPECT_TRUE(showsEventually(firstFrame_, wholeWindow, {streamRow, seedText}));
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
+// With a window manager, the window's largest size is the manager's limit too.
+TEST_F(LargeScreenWindow, TheWindowManagerKeepsTheWindowWithinItsLargestSize) {
+    ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "1"}));
+    ASSERT_TRUE(x_->resize(window_, 16000, 16000));
+    // The whole screen's width, factor 8's height.
+    EXPECT_TRUE(sizeBecomes(3840, 3600));
     press({"Escape"});
     expectQuitCleanly();
 }
