@@ -2,20 +2,11 @@
 // line already found or a new search within one frame's time.
 #include "app/hints.hpp"
 
-#include <chrono>
-
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 #include "view/hint.hpp"
 
 namespace {
-
-// A quick search ends well inside one 50 ms frame by its own bounds (a few ms
-// at most from any position, as the hint benchmark shows). The limit only
-// stops a search that something else slowed down, such as a sanitizer build,
-// before a player would take it for a hang; cut off earlier, it would report
-// a win as missing.
-constexpr std::chrono::milliseconds searchLimit{500};
 
 bool samePosition(const solver::Position& a, const solver::Position& b) {
     return a.seed() == b.seed() && a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
@@ -44,7 +35,7 @@ std::optional<char> Hints::nextMove(const Tavrel& game) {
     }
     solver::Options options;
     options.goal = solver::Goal::win;
-    options.timeLimit = searchLimit;
+    options.timeLimit = solver::hintTimeLimit;
     solver::Solution solution = solver::solve(*now, options);
     if (!solution.won || solution.line.empty()) {
         plan_.reset();

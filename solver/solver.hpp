@@ -92,4 +92,10 @@ struct Solution {
 
 Solution solve(const Position& position, const Options& options);
 
+// The time a hint's search may take in the game. A quick search ends within a
+// few ms by its own bounds; this only stops one that something else slowed
+// down (a sanitizer build, a loaded machine) before a player takes it for a
+// hang. Cut off earlier, it would report a win as missing.
+inline constexpr std::chrono::milliseconds hintTimeLimit{500};
+
 }  // namespace solver

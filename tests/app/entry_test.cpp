@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.hpp"
 #include "tests/support/demo_support.hpp"
 
 namespace {
@@ -278,6 +279,33 @@ TEST(EntryRoutine, ScansTheBindingsByTheCommandTable) {
                 "DrawString 80 430 \"" + std::string(row.finalScore) + "\" 0xFFFFFF 0x000000";
             const auto lastFrame = framesOf(run.trace).back();
             EXPECT_NE(std::find(lastFrame.begin(), lastFrame.end(), scoreLine), lastFrame.end());
+        }
+    }
+}
+
+// The welcome block tells the player what only standard error told before:
+// whose key map is read, and a settings file that went unused.
+TEST(EntryRoutine, TheWelcomeBlockNamesTheOwnKeyMapAndASettingsProblem) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_NUMPAD2 = 2\n");
+    testsupport::DemoRunOptions options;
+    options.entry = [] { runEntryRoutine({"~/.config/tavrel", "Error in Line(2)"}); };
+    const DemoResult run = runDemoScript(folder, "-\nKEY_NUMPAD2\n-\n", options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto frames = framesOf(run.trace);
+    ASSERT_EQ(frames.size(), 3u);
+    const std::vector<std::string> notes = {
+        "DrawString 100 160 \"from ~/.config/tavrel\" 0xFFFFFF 0x000000",
+        "DrawString 80 180 \"Settings:\" 0xAAFFAA 0x000000",
+        "DrawString 100 200 \"Error in Line(2)\" 0xFFFFFF 0x000000",
+    };
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        // With the rest of the welcome block, until the first move.
+        for (const std::string& note : notes) {
+            EXPECT_EQ(std::count(frames[frame].begin(), frames[frame].end(), note), frame < 2)
+                << note;
         }
     }
 }

@@ -158,3 +158,30 @@ TEST_F(GameFilesFolders, TheGameRunsInTheFolderFoundAndReadsTheKeyMapInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OwnKeyMapShown, TheFolderOfThePlayersOwnKeyMapShortEnoughForItsLine) {
+    const fs::path data = "/usr/share/games/tavrel";
+    struct Row {
+        fs::path keyMap;
+        std::optional<fs::path> home;
+        std::string shown;
+    };
+    const std::vector<Row> rows = {
+        {data / "config/keymap.txt", "/home/ann", ""},  // the shipped one: nothing to say
+        {"/home/ann/.config/tavrel/keymap.txt", "/home/ann", "~/.config/tavrel"},
+        {"/home/ann/.config/tavrel/keymap.txt", "/home/ann/", "~/.config/tavrel"},
+        {"/home/annabel/tavrel/keymap.txt", "/home/ann", ".../annabel/tavrel"},
+        {"/srv/players/ann/conf/tavrel/keymap.txt", std::nullopt, "...ann/conf/tavrel"},
+        {"/cfg/tavrel/keymap.txt", std::nullopt, "/cfg/tavrel"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keyMap.string());
+        const std::string shown = ownKeyMapShown(GameFiles{data, row.keyMap}, row.home);
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_LE(shown.size(), 18u);
+    }
+}
+
+}  // namespace

@@ -77,6 +77,12 @@ TEST(ReadSettingsFile, AMissingFileIsNoProblemAnUnreadableOneIs) {
     const SettingsRead read = readSettingsFile(directory);
     EXPECT_EQ(read.problem, directory.string() + ": cannot be read");
     EXPECT_EQ(read.settings.scale, std::nullopt);
+
+    // The welcome block's short word for each, in the key map's own words.
+    EXPECT_EQ(welcomeNote(readSettingsFile(good)), "");
+    EXPECT_EQ(welcomeNote(readSettingsFile(bad)), "Error in Line(1)");
+    EXPECT_EQ(welcomeNote(parseSettings("scale = 3\n\n# two\nscale 2\n")), "Error in Line(4)");
+    EXPECT_EQ(welcomeNote(read), "Cannot be read");
 }
 
 }  // namespace

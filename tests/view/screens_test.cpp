@@ -32,6 +32,8 @@ const std::vector<std::string> helpTexts{
     text(100, 80, "[N] NewGame (NewSeed)", 0xFFFFFF),
     text(100, 100, "[R] Reset (SameSeed)", 0xFFFFFF),
     text(100, 120, "[T] Tutorial", 0xFFFFFF),
+    // Added beside the screen's own lines: the hint key.
+    text(100, 140, "[S] Hint (next move)", 0xFFFFFF),
     text(100, 200, "[Q],[ESC] Quit", 0xBBBBBB),
     text(100, 260, "Press [5]", 0xFFF000),
 };

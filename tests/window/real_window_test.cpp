@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_files.hpp"
 #include "app/watch.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -563,8 +564,15 @@ TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
     readingOwnMap.copyRepositoryFiles();
     if (!testsupport::repositoryHasGameFiles()) readingOwnMap.writeFixturePictures();
     readingOwnMap.writeKeymap(ownKeyMap);
-    // Its welcome block says "1 Keys Loaded".
-    firstFrame_ = headlessFrame("shot first.png\n", "first.png", readingOwnMap);
+    // Its welcome block says "1 Keys Loaded", and from which folder.
+    const char* home = std::getenv("HOME");
+    const std::string shown =
+        ownKeyMapShown(GameFiles{folder_.path(), configHome_.path() / "tavrel/keymap.txt"},
+                       home != nullptr ? std::optional<fs::path>(home) : std::nullopt);
+    ASSERT_NE(shown, "");
+    testsupport::DemoRunOptions withNotes;
+    withNotes.entry = [&] { runEntryRoutine({shown, ""}); };
+    firstFrame_ = headlessFrame("shot first.png\n", "first.png", readingOwnMap, withNotes);
 
     ASSERT_NO_FATAL_FAILURE(startGame());
     press({"q"});
@@ -610,6 +618,7 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
         std::optional<std::string> settings;
         int scale;
         std::string standardError;
+        std::string welcomeNote = "";  // what the welcome block says of the settings
     };
     const std::string tooLarge =
         "tavrel: scale 8 makes a 2400x3600 window, larger than the 3840x2160 the screen has "
@@ -623,7 +632,8 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
          "scale = 2\nscale = 12\n",
          4,
          "tavrel: " + settingsFile +
-             " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n"},
+             " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n",
+         "Error in Line(2)"},
         // Too large a factor from either place gives way to the largest that fits.
         {{"--scale", "8"}, std::nullopt, 4, tooLarge},
         {{}, "scale = 8\n", 4, tooLarge},
@@ -633,6 +643,9 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
                      row.settings.value_or("(no settings file)"));
         fs::remove(configHome_.path() / "tavrel/settings.txt");
         if (row.settings) writeSettings(*row.settings);
+        testsupport::DemoRunOptions withNote;
+        withNote.entry = [&] { runEntryRoutine({"", row.welcomeNote}); };
+        firstFrame_ = headlessFrame("shot first.png\n", "first.png", withNote);
         ASSERT_NO_FATAL_FAILURE(startGame(row.arguments, row.scale));
         ASSERT_NO_FATAL_FAILURE(quitAndExpect(row.standardError));
     }
