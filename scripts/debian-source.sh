@@ -15,14 +15,14 @@ dest="$2"
 as_root=()
 [[ "$(id -u)" -eq 0 ]] || as_root=(sudo)
 
-# Web and Windows builds may run at once; only one of them changes apt's lists.
-exec 9>"${TMPDIR:-/tmp}/tavrel-debian-source.lock"
+# One apt at a time among the project's own scripts (apt's list lock does not wait).
+exec 9>"${TMPDIR:-/tmp}/tavrel-apt.lock"
 flock 9
 
 command -v dpkg-source >/dev/null || {
   echo "Installing: dpkg-dev" >&2
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev >&2
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends dpkg-dev >&2
 }
 
 add_source_entries() {
@@ -39,7 +39,7 @@ add_source_entries() {
   if [[ -f /etc/apt/sources.list ]] && grep -q '^deb ' /etc/apt/sources.list; then
     sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${as_root[@]}" tee "$list.list" >/dev/null
   fi
-  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 
 newest_version() {
