@@ -763,8 +763,9 @@ TEST_F(RealWindow, AWindowStretchedPastItsLargestSizeIsTakenBack) {
     ASSERT_TRUE(x_->resize(window_, 16000, 16000));
     // Factor 8's window: the screen is smaller.
     EXPECT_TRUE(sizeBecomes(2400, 3600));
-    ASSERT_TRUE(x_->resize(window_, 700, 1000));
-    expectWindow(700, 1000);
+    // Back within the screen, where it can be seen whole, it draws as ever.
+    ASSERT_TRUE(x_->resize(window_, 600, 600));
+    expectWindow(600, 600);
     EXPECT_TRUE(showsEventually(firstFrame_, wholeWindow, {streamRow, seedText}));
     press({"Escape"});
     expectQuitCleanly();
@@ -776,7 +777,7 @@ TEST_F(LargeScreenWindow, TheWindowManagerKeepsTheWindowWithinItsLargestSize) {
     ASSERT_TRUE(x_->resize(window_, 16000, 16000));
     // The whole screen's width, factor 8's height.
     EXPECT_TRUE(sizeBecomes(3840, 3600));
-    press({"Escape"});
+    ASSERT_TRUE(x_->askToClose(window_));
     expectQuitCleanly();
 }
 
