@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "game/commands.hpp"
+
 class Tavrel;
 
 enum class ScanOutcome { carryOn, endScan, quit };
@@ -13,12 +15,6 @@ enum class ScanOutcome { carryOn, endScan, quit };
 // Runs one command character by the command table; the outcome says whether
 // the frame's binding scan goes on, ends, or the program quits.
 ScanOutcome runCommand(Tavrel& game, char command);
-
-// The commands a recorded line of play runs: the moves and the restart. Screens,
-// quit and hints have no place in a replay.
-bool isLineCommand(char command);
-// Those commands as a player reads them: "1, 2, 3, 4, 5, 6, 7, 9 or R".
-std::string lineCommandList();
 
 // Leaves the game as entering the seed and then restarting would.
 void startGameOf(Tavrel& game, std::uint32_t seed);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/dx.hpp"
+#include "game/commands.hpp"
 
 namespace view {
 
@@ -16,9 +17,10 @@ inline constexpr unsigned edgeColour = 0;
 inline constexpr int headlineColumn = 80;
 inline constexpr int lineColumn = 100;
 
-inline constexpr const char* quitLine = "[Q],[ESC] Quit";
-inline constexpr const char* tutorialLine = "[T] Tutorial";
-inline constexpr const char* hintKeyLine = "[S] Hint (next move)";
+// The help's labels of these commands stand on the other screens too.
+inline constexpr const char* quitLine = commandOf(CommandKind::quit).helpLabel;
+inline constexpr const char* tutorialLine = commandOf(CommandKind::tutorial).helpLabel;
+inline constexpr const char* hintKeyLine = commandOf(CommandKind::hint).helpLabel;
 
 struct TextLine {
     int x;

@@ -11,9 +11,9 @@
 
 #include "app/watch.hpp"
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 

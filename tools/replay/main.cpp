@@ -11,8 +11,8 @@
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 
