@@ -9,6 +9,7 @@
 #include "app/fatal_error.hpp"
 #include "app/hints.hpp"
 #include "game/commands.hpp"
+#include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"

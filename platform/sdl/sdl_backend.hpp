@@ -24,7 +24,7 @@ struct WindowOptions {
     bool fullscreen = false;
     // Told, in a sentence, when the factor asked for would not fit the screen
     // and a smaller one was taken.
-    std::function<void(const std::string&)> tell;
+    std::function<void(const std::string&)> tell = {};
 };
 
 class SdlBackend : public DxBackend {
