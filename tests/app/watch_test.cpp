@@ -93,15 +93,10 @@ struct Replayed {
 };
 
 // What tavrel-replay makes of the line, on its own steps.
-Replayed replayed(const GameFolder& folder, std::uint32_t seed, const std::string& line) {
-    Replayed result;
-    testsupport::runInFolder(folder, [&] {
-        auto game = replay::makeGame();
-        replay::startFrom(*game, seed);
-        replay::applyCommands(*game, line);
-        result = {game->score, game->cleared};
-    });
-    return result;
+Replayed replayed(std::uint32_t seed, const std::string& line) {
+    SeededGame game(seed);
+    replay::applyCommands(game, line);
+    return {game.state().score, game.state().cleared};
 }
 
 TEST(Watching, PlaysTheLineAtItsPaceThroughTheCommandDispatch) {
@@ -136,7 +131,7 @@ TEST(Watching, StartsTheSeedsGameAndEndsOnTheCongratulationsWithTheReplaysScore)
     EXPECT_TRUE(draws(watched.frames.front(), "[1]"));
     EXPECT_TRUE(draws(watched.frames.front(), "Welcome Tavrel"));
 
-    const Replayed expected = replayed(folder, 1, line);
+    const Replayed expected = replayed(1, line);
     ASSERT_TRUE(expected.cleared);
     const auto& last = watched.frames.back();
     EXPECT_TRUE(draws(last, "Congratulations!"));
@@ -211,7 +206,7 @@ TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
         std::istringstream none;
         const auto line = lineToWatch(seed, std::nullopt, none, &error);
         ASSERT_TRUE(line.has_value()) << error;
-        const Replayed expected = replayed(folder, seed, *line);
+        const Replayed expected = replayed(seed, *line);
         EXPECT_TRUE(expected.cleared);
         EXPECT_EQ(expected.score,
                   solver::solve(solver::Position(seed), {solver::Goal::score}).finalScore);

@@ -23,7 +23,6 @@ namespace {
 
 using testsupport::TempFolder;
 
-using testsupport::expectMissingKeyMapReport;
 using testsupport::expectOneUsageLine;
 using testsupport::quoted;
 using testsupport::shownArguments;
@@ -190,9 +189,8 @@ TEST_F(ReplayTool, RefusesBadArgumentsWithOneUsageLine) {
     }
 }
 
-TEST(ReplayToolOutsideTheGameFolder, ReportsTheMissingKeyMapLikeTheGame) {
-    TempFolder empty;
-    expectMissingKeyMapReport(runReplay(empty, {"1", "2"}));
+TEST_F(ReplayTool, RunsFromAnyFolderWithNoGameFiles) {
+    testsupport::expectSameRunFromTheRoot(TAVREL_REPLAY_PATH, gameFolder, {"1", "2296357"});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // tavrel-replay SEED COMMANDS: replays a game headless and prints its final
-// state. Runs in the game folder, since the game object reads config/keymap.txt.
+// state. Reads nothing but its arguments and standard input.
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
-#include "game/tavrel.hpp"
+#include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
 
@@ -22,7 +20,7 @@ constexpr int usageStatus = 2;
 int usageError() {
     std::fputs(
         "usage: tavrel-replay SEED COMMANDS (SEED 0 to 4294967294; COMMANDS '-' reads standard "
-        "input; run in the game folder)\n",
+        "input)\n",
         stderr);
     return usageStatus;
 }
@@ -34,7 +32,7 @@ int failure(const std::string& what, int cause) {
 
 // Plays standard input a piece at a time, so a game of any length replays in
 // the same small memory. False, with errno set, when a read fails.
-bool applyStandardInput(Tavrel& game) {
+bool applyStandardInput(SeededGame& game) {
     std::array<char, 64 * 1024> piece;
     for (;;) {
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), stdin);
@@ -51,18 +49,13 @@ int main(int argc, char** argv) {
     if (!seed) return usageError();
 
     const std::string_view commands = argv[2];
-    try {
-        auto game = replay::makeGame();
-        replay::startFrom(*game, *seed);
-        if (commands != "-") {
-            replay::applyCommands(*game, commands);
-        } else if (!applyStandardInput(*game)) {
-            return failure("cannot read standard input", errno);
-        }
-        std::fputs(replay::describe(*game).c_str(), stdout);
-    } catch (const FatalError& error) {
-        return reportFatalError(error, nullptr);
+    SeededGame game(*seed);
+    if (commands != "-") {
+        replay::applyCommands(game, commands);
+    } else if (!applyStandardInput(game)) {
+        return failure("cannot read standard input", errno);
     }
+    std::fputs(replay::describe(game).c_str(), stdout);
     if (std::fflush(stdout) != 0) return failure("cannot write standard output", errno);
     return 0;
 }

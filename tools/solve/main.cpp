@@ -1,6 +1,6 @@
 // tavrel-solve: finds a winning line for a seed, or for every seed of a range,
-// and prints only what the game's own rules confirm on replay. Runs in the game
-// folder, since the game object reads config/keymap.txt.
+// and prints only what the game's own rules confirm on replay. Reads nothing
+// but its arguments and standard input.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -24,9 +24,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
-#include "game/tavrel.hpp"
+#include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
@@ -41,7 +39,7 @@ int usageError() {
     std::fputs(
         "usage: tavrel-solve SEED|--range A B [--goal win|score] [--effort 1-4] [--from COMMANDS] "
         "[--jobs N] [--output FILE] [--stats] (SEED 0 to 4294967294; COMMANDS '-' reads standard "
-        "input; run in the game folder)\n",
+        "input)\n",
         stderr);
     return usageStatus;
 }
@@ -152,12 +150,14 @@ Solved solveSeed(std::uint32_t seed, const Arguments& arguments) {
 
 // The printed line, after the game itself has replayed the solver's line: only
 // a line that clears the game with the solver's score is printed as won.
-std::string verifiedLine(Tavrel& game, std::uint32_t seed, const std::string& from,
-                         const solver::Solution& solution) {
-    replay::startFrom(game, seed);
-    replay::applyCommands(game, from);
+std::string verifiedLine(std::uint32_t seed, const std::string& from,
+                         const solver::Solution& solution, std::int64_t* finalScore) {
+    SeededGame replayed(seed);
+    replay::applyCommands(replayed, from);
+    const GameState& game = replayed.state();
     const std::int64_t before = game.score;
-    replay::applyCommands(game, solution.line);
+    replay::applyCommands(replayed, solution.line);
+    *finalScore = game.score;
     const bool won = solution.won && game.cleared && game.score == solution.finalScore;
     if (solution.won && !won) {
         std::fprintf(stderr,
@@ -353,7 +353,6 @@ int run(const Arguments& arguments) {
     }
     std::ostream& out = arguments.output.empty() ? std::cout : file;
 
-    auto game = replay::makeGame();
     const auto started = std::chrono::steady_clock::now();
     Figures figures;
     Progress progress(seeds.size());
@@ -361,7 +360,9 @@ int run(const Arguments& arguments) {
         Workers workers(seeds, arguments);
         for (std::size_t i = 0; i < seeds.size(); ++i) {
             const Solved solved = workers.take(i);
-            const std::string line = verifiedLine(*game, seeds[i], arguments.from, solved.solution);
+            std::int64_t finalScore = 0;
+            const std::string line =
+                verifiedLine(seeds[i], arguments.from, solved.solution, &finalScore);
             out << line << std::flush;
             if (!out) {
                 std::fprintf(stderr, "tavrel-solve: cannot write the line of seed %u\n", seeds[i]);
@@ -370,7 +371,7 @@ int run(const Arguments& arguments) {
             const bool won = line[line.find('\t') + 1] == '1';
             figures.won += won;
             figures.milliseconds.push_back(solved.milliseconds);
-            if (won) figures.scores.push_back(game->score);
+            if (won) figures.scores.push_back(finalScore);
             figures.searchBytes = std::max(figures.searchBytes, solved.solution.searchBytes);
             progress.update(i + 1, figures.won);
         }
@@ -393,9 +394,5 @@ int main(int argc, char** argv) {
         arguments->from.assign(std::istreambuf_iterator<char>(std::cin),
                                std::istreambuf_iterator<char>());
     }
-    try {
-        return run(*arguments);
-    } catch (const FatalError& error) {
-        return reportFatalError(error, nullptr);
-    }
+    return run(*arguments);
 }
