@@ -90,8 +90,8 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
                   LaunchOptions::largestScale == platform::WindowOptions::largestScale);
     // --paths opens no window, so it has no use for the settings.
     const int scale = options.printPaths ? LaunchOptions::autoScale : windowScale(options);
-    platform::installBackend(
-        &backend->emplace(platform::WindowOptions{.scale = scale, .fullscreen = options.fullscreen}));
+    platform::installBackend(&backend->emplace(
+        platform::WindowOptions{.scale = scale, .fullscreen = options.fullscreen}));
     const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
     if (options.printPaths) {
         std::fputs(describeGameFiles(files).c_str(), stdout);

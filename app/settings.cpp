@@ -65,7 +65,8 @@ SettingsRead parseSettings(std::string_view text) {
 SettingsRead readSettingsFile(const std::filesystem::path& file) {
     std::error_code error;
     // A dangling link is no missing file: the player made it and hears of it.
-    if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found)
+    if (std::filesystem::symlink_status(file, error).type() ==
+        std::filesystem::file_type::not_found)
         return {};
     std::string text, failure;
     if (!files::readRegularFile(file.string(), settingsSizeLimit, &text, &failure))

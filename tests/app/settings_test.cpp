@@ -28,7 +28,7 @@ TEST(ParseSettings, ReadsTheScale) {
         {"scale = 2 # sharp and small enough\n", 2},
         {"# scale = 5\nscale = 4\n", 4},
         {"scale = 2\nscale = auto\n", autoScale},  // the later line wins
-        {"\xEF\xBB\xBFscale = 2\n", 2},                // a byte order mark, as editors write it
+        {"\xEF\xBB\xBFscale = 2\n", 2},            // a byte order mark, as editors write it
     };
     for (const Row& row : rows) {
         const SettingsRead read = parseSettings(row.text);
@@ -68,7 +68,8 @@ TEST(ParseSettings, ABadLineIsToldAndDropsEveryScale) {
 TEST(ParseSettings, AHugeBadLineIsQuotedShort) {
     const std::string huge(100'000, 'x');
     const SettingsRead read = parseSettings("scale = 2\n" + huge + "\n");
-    EXPECT_EQ(read.problem, "line 2: '" + std::string(60, 'x') + "...' is not a setting (name = value)");
+    EXPECT_EQ(read.problem,
+              "line 2: '" + std::string(60, 'x') + "...' is not a setting (name = value)");
 }
 
 TEST(ReadSettingsFile, AMissingFileIsNoProblemAnUnreadableOneIs) {

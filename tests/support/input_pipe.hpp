@@ -16,8 +16,8 @@ public:
         int ends[2];
         if (pipe(ends) != 0) throw std::runtime_error("cannot make a pipe");
         readEnd_ = ends[0];
-        const bool whole = write(ends[1], text.data(), text.size()) ==
-                           static_cast<ssize_t>(text.size());
+        const bool whole =
+            write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
         close(ends[1]);
         if (!whole) throw std::runtime_error("the text does not fit the pipe");
     }

@@ -117,8 +117,8 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     if (traceFile.isOpen() && !traceFile.finish().empty()) {
-        err << "tavrel-demo: cannot write trace " << options.tracePath << " ("
-            << traceFile.finish() << ")\n";
+        err << "tavrel-demo: cannot write trace " << options.tracePath << " (" << traceFile.finish()
+            << ")\n";
         return traceFailureStatus;
     }
     if (options.timedemo) reportTimedemo(backend, out);

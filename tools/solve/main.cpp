@@ -188,12 +188,13 @@ std::optional<std::uint32_t> seedOfResultLine(std::string_view line) {
     const auto [seedText, wonText, scoreText, movesText, moves] = fields;
     const auto seed = rnd::parseSeed(seedText);
     std::int64_t score = 0;
-    const auto scoreRead = std::from_chars(scoreText.data(), scoreText.data() + scoreText.size(), score);
+    const auto scoreRead =
+        std::from_chars(scoreText.data(), scoreText.data() + scoreText.size(), score);
     const auto count = parseCount(movesText, 0, static_cast<int>(maxResultLine));
     const bool won = wonText == "1";
     if (!seed || (!won && wonText != "0") || scoreText.empty() || scoreText.front() == '-' ||
-        scoreRead.ec != std::errc{} || scoreRead.ptr != scoreText.data() + scoreText.size() || !count ||
-        static_cast<std::size_t>(*count) != moves.size() || won == moves.empty() ||
+        scoreRead.ec != std::errc{} || scoreRead.ptr != scoreText.data() + scoreText.size() ||
+        !count || static_cast<std::size_t>(*count) != moves.size() || won == moves.empty() ||
         !std::all_of(moves.begin(), moves.end(), [](char c) { return moveOf(c).has_value(); })) {
         return std::nullopt;
     }
@@ -254,8 +255,7 @@ std::optional<std::vector<std::uint32_t>> readDone(files::OutputFile& file, cons
 class SeedsToSolve {
 public:
     SeedsToSolve(std::uint32_t first, std::uint32_t last, const std::vector<std::uint32_t>& done)
-        : next_(first), done_(done),
-          skip_(std::lower_bound(done.begin(), done.end(), first)) {
+        : next_(first), done_(done), skip_(std::lower_bound(done.begin(), done.end(), first)) {
         const auto past = std::upper_bound(done.begin(), done.end(), last);
         count_ = std::uint64_t{last} - first + 1 - static_cast<std::uint64_t>(past - skip_);
     }
@@ -438,7 +438,8 @@ int run(const Arguments& arguments) {
     SeedsToSolve seeds(arguments.first, arguments.last, done);
     auto write = [&](const std::string& line) {
         std::string failure;
-        if (file.isOpen() ? file.write(line, &failure) : files::writeAll(STDOUT_FILENO, line, &failure))
+        if (file.isOpen() ? file.write(line, &failure)
+                          : files::writeAll(STDOUT_FILENO, line, &failure))
             return true;
         failed("cannot write " + (file.isOpen() ? arguments.output : "standard output") + " (" +
                failure + ")");
