@@ -29,5 +29,8 @@ done
 echo "Installing: ${missing[*]}"
 as_root=()
 [[ "$(id -u)" -eq 0 ]] || as_root=(sudo)
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# One apt at a time among the project's own scripts (apt's list lock does not wait).
+exec 9>"${TMPDIR:-/tmp}/tavrel-apt.lock"
+flock 9
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
