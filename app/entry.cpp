@@ -7,7 +7,7 @@
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
 #include "app/hints.hpp"
-#include "game/move_command.hpp"
+#include "game/commands.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"
@@ -39,24 +39,23 @@ void makeMove(Tavrel& game, const MoveCommand& move) {
 
 }  // namespace
 
-ScanOutcome runCommand(Tavrel& game, char command) {
-    if (const auto move = moveOf(command)) {
-        makeMove(game, *move);
-        return ScanOutcome::carryOn;
-    }
-    switch (command) {
-        case 'H': game.showHelp(); return ScanOutcome::endScan;
-        case 'N':
+ScanOutcome runCommand(Tavrel& game, char character) {
+    const Command* command = findCommand(character);
+    if (command == nullptr) return ScanOutcome::carryOn;  // '8', lower case and the rest
+    switch (command->kind) {
+        case CommandKind::move: makeMove(game, command->move); return ScanOutcome::carryOn;
+        case CommandKind::help: game.showHelp(); return ScanOutcome::endScan;
+        case CommandKind::newGame:
             if (game.enterSeed()) game.reset();
             return ScanOutcome::endScan;
-        case 'Q': return ScanOutcome::quit;
-        case 'R': game.reset(); return ScanOutcome::endScan;
-        case 'T': game.showTutorial(); return ScanOutcome::endScan;
-        default: return ScanOutcome::carryOn;  // '8', lower case and the rest do nothing
+        case CommandKind::quit: return ScanOutcome::quit;
+        case CommandKind::restart: game.reset(); return ScanOutcome::endScan;
+        case CommandKind::tutorial: game.showTutorial(); return ScanOutcome::endScan;
+        // The player's driver answers hints; anywhere else they do nothing.
+        case CommandKind::hint: return ScanOutcome::carryOn;
     }
+    return ScanOutcome::carryOn;
 }
-
-bool isLineCommand(char command) { return moveOf(command).has_value() || command == 'R'; }
 
 void startGameOf(Tavrel& game, std::uint32_t seed) {
     rnd::setSeed(seed);
@@ -84,12 +83,14 @@ public:
 
 private:
     ScanOutcome run(Tavrel& game, char command) {
-        if (command == hintCommand) {
+        const Command* row = findCommand(command);
+        const auto is = [row](CommandKind kind) { return row != nullptr && row->kind == kind; };
+        if (is(CommandKind::hint)) {
             hints_.ask(game);
             return ScanOutcome::carryOn;
         }
         // A restarted game, or one of another seed, starts without a hint.
-        if (command == 'R' || command == 'N') hints_.forget();
+        if (is(CommandKind::restart) || is(CommandKind::newGame)) hints_.forget();
         const ScanOutcome outcome = runCommand(game, command);
         hints_.forgetIfMoved(game);
         return outcome;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/commands.hpp"
+
 class Tavrel;
 
 enum class ScanOutcome { carryOn, endScan, quit };
@@ -11,10 +13,6 @@ enum class ScanOutcome { carryOn, endScan, quit };
 // Runs one command character by the command table; the outcome says whether
 // the frame's binding scan goes on, ends, or the program quits.
 ScanOutcome runCommand(Tavrel& game, char command);
-
-// The commands a recorded line of play runs: the moves and the restart. Screens,
-// quit and hints have no place in a replay.
-bool isLineCommand(char command);
 
 // Leaves the game as entering the seed and then restarting would.
 void startGameOf(Tavrel& game, std::uint32_t seed);

@@ -14,9 +14,6 @@
 #include "game/tavrel.hpp"
 #include "solver/solver.hpp"
 
-// The command character that asks for a hint; no key map needs it for anything else.
-inline constexpr char hintCommand = 'S';
-
 class Hints {
 public:
     // The next move of the line found before, while the game stands on it;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/entry.hpp"
+#include "game/commands.hpp"
 #include "platform/files/read_file.hpp"
 
 std::string lineCommandsOf(std::string_view text) {

@@ -74,7 +74,7 @@ std::optional<std::string> lineToWatch(std::uint32_t seed,
     // Other characters are passed over, as a replay does; a line of nothing
     // else is most likely a mistake, and would show a game standing still.
     if (std::none_of(line.begin(), line.end(), isLineCommand)) {
-        *error = "the commands hold no move to watch (1 to 9, or R)";
+        *error = "the commands hold no move to watch (" + lineCommandList() + ")";
         return std::nullopt;
     }
     return line;

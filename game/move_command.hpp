@@ -1,34 +1,12 @@
-// Which move a command character stands for, and which registers a merge takes:
-// shared by the rules, the frame loop's dispatch and the marks of a hint.
+// Which registers a merge takes: shared by the rules and the marks of a hint.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <utility>
 
+#include "game/commands.hpp"
 #include "game/tavrel.hpp"
-
-enum class MoveKind { feed, pop, push, merge };
-
-struct MoveCommand {
-    MoveKind kind;
-    int reg;  // the register a pop or push uses; 0 for a feed or merge
-};
-
-// Each keypad row works on the register beside it: 9 6 3 pop, 7 4 1 push.
-constexpr std::optional<MoveCommand> moveOf(char command) {
-    switch (command) {
-        case '1': return MoveCommand{MoveKind::push, 2};
-        case '2': return MoveCommand{MoveKind::feed, 0};
-        case '3': return MoveCommand{MoveKind::pop, 2};
-        case '4': return MoveCommand{MoveKind::push, 1};
-        case '5': return MoveCommand{MoveKind::merge, 0};
-        case '6': return MoveCommand{MoveKind::pop, 1};
-        case '7': return MoveCommand{MoveKind::push, 0};
-        case '9': return MoveCommand{MoveKind::pop, 0};
-        default: return std::nullopt;
-    }
-}
 
 // The pair of registers a merge takes: the first equal, non-empty pair in the
 // order 0 & 1, 0 & 2, 1 & 2. None when no pair is equal.

@@ -2,7 +2,7 @@
 // rolls drawn as the game draws them (seeding, then skipping the first output).
 #include <algorithm>
 
-#include "game/move_command.hpp"
+#include "game/commands.hpp"
 #include "game/tavrel.hpp"
 #include "game/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
@@ -39,18 +39,19 @@ Code Position::takeStreamTile() {
 }
 
 void Position::apply(char command) {
-    if (command == 'R') return restart();
-    const std::optional<MoveCommand> move = moveOf(command);
-    if (cleared_ || !move) return;
-    switch (move->kind) {
+    const Command* row = findCommand(command);
+    if (row != nullptr && row->kind == CommandKind::restart) return restart();
+    if (cleared_ || row == nullptr || row->kind != CommandKind::move) return;
+    const MoveCommand move = row->move;
+    switch (move.kind) {
         case MoveKind::push:
-            if (!board_.canPush(move->reg)) return;
-            board_.push(move->reg);
+            if (!board_.canPush(move.reg)) return;
+            board_.push(move.reg);
             score_ = afterMoveCost(score_);
             return;
         case MoveKind::pop:
-            if (!board_.canPop(move->reg)) return;
-            board_.pop(move->reg);
+            if (!board_.canPop(move.reg)) return;
+            board_.pop(move.reg);
             score_ = afterMoveCost(score_);
             return;
         case MoveKind::feed:

@@ -6,6 +6,7 @@
 #include <bit>
 #include <vector>
 
+#include "game/commands.hpp"
 #include "solver/solver.hpp"
 
 namespace solver {
@@ -13,8 +14,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr char popCommand[registerCount] = {'9', '6', '3'};
-constexpr char pushCommand[registerCount] = {'7', '4', '1'};
+constexpr char popCommand[registerCount] = {commandOf(MoveCommand{MoveKind::pop, 0}),
+                                            commandOf(MoveCommand{MoveKind::pop, 1}),
+                                            commandOf(MoveCommand{MoveKind::pop, 2})};
+constexpr char pushCommand[registerCount] = {commandOf(MoveCommand{MoveKind::push, 0}),
+                                             commandOf(MoveCommand{MoveKind::push, 1}),
+                                             commandOf(MoveCommand{MoveKind::push, 2})};
+constexpr char feedCommand = commandOf(MoveCommand{MoveKind::feed, 0});
+constexpr char mergeCommand = commandOf(MoveCommand{MoveKind::merge, 0});
 
 // The codes of the coming rolls, 0 the next one, drawn as far as asked.
 class Future {
@@ -63,7 +70,8 @@ public:
             const auto from = static_cast<std::int32_t>(i);
             // Undoing the last move leads back to a board already listed.
             const char last = steps[i].move;
-            const bool pushed = last == '7' || last == '4' || last == '1';
+            const bool pushed =
+                last == pushCommand[0] || last == pushCommand[1] || last == pushCommand[2];
             if (board.count > 0 && !pushed) {
                 for (int r = 0; r < registerCount; ++r) {
                     if (board.registers[r] != 0) continue;
@@ -91,9 +99,9 @@ public:
                 const std::int64_t earned = steps[i].score + mergeReward(formed);
                 if (next.won()) {
                     wins.push_back(static_cast<std::int32_t>(steps.size()));
-                    steps.push_back({next, earned * 2, from, '5', true});
+                    steps.push_back({next, earned * 2, from, mergeCommand, true});
                 } else {
-                    add(next, earned, from, '5');
+                    add(next, earned, from, mergeCommand);
                 }
             }
         }
@@ -270,7 +278,7 @@ public:
             keepBest(width, quickWeights, !first);
             if (candidates.empty() || limits.over()) break;
             if (width == 1) {
-                if (!first) greedyLine += '2';
+                if (!first) greedyLine += feedCommand;
                 greedyLine += closure.path(candidates[0].step);
             }
             feedLayer(true);
@@ -460,7 +468,7 @@ private:
         closure.run(start.board(), start.score());
         std::string line = closure.path(node.step);
         for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-            line += '2';
+            line += feedCommand;
             line += *piece;
         }
         return line;

@@ -28,8 +28,8 @@ public:
     // The start of the seed's game, as entering the seed and restarting leave it.
     explicit Position(std::uint32_t seed);
 
-    // One command character as the game runs it: the moves '1' to '9' and the
-    // restart 'R'; every other character does nothing, as in a replay.
+    // One command character as a replay runs it: the moves and the restart;
+    // every other character does nothing.
     void apply(char command);
 
     std::uint32_t seed() const { return seed_; }

@@ -68,16 +68,9 @@ void markMove(const Tavrel& game, const MoveCommand& move) {
 
 std::string hintText(std::optional<char> move) {
     if (!move) return "Hint: no win found";
-    const std::optional<MoveCommand> command = moveOf(*move);
     std::string text = std::string("Hint: [") + *move + "] ";
-    if (!command) return text;
-    const std::string reg = std::to_string(command->reg);
-    switch (command->kind) {
-        case MoveKind::feed: return text + "feed";
-        case MoveKind::pop: return text + "pop to reg " + reg;
-        case MoveKind::push: return text + "push reg " + reg;
-        case MoveKind::merge: return text + "merge";
-    }
+    const Command* command = findCommand(*move);
+    if (command != nullptr && command->hintText != nullptr) text += command->hintText;
     return text;
 }
 

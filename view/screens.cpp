@@ -1,12 +1,14 @@
 // The help screen, the tutorial and the loading of its pictures. The screens
 // poll fixed keys of their own, never the key map, and leave the game's tiles
 // and score as they were.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
 
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
+#include "game/commands.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
@@ -51,15 +53,31 @@ constexpr std::array pageKeys{
     KeyChoice{keyNumpad4, Choice::previous}, KeyChoice{keyB, Choice::previous},
 };
 
-constexpr std::array helpLines{
-    view::TextLine{Tavrel::_InfoAreaPos, 40, "Help (Commands)", 0x80FF80},
-    view::TextLine{view::lineColumn, 60, "[H] Help (this)", view::white},
-    view::TextLine{view::lineColumn, 80, "[N] NewGame (NewSeed)", view::white},
-    view::TextLine{view::lineColumn, 100, "[R] Reset (SameSeed)", view::white},
-    view::TextLine{view::lineColumn, 120, view::tutorialLine, view::white},
-    view::TextLine{view::lineColumn, 200, view::quitLine, view::grey},
-    view::TextLine{view::lineColumn, 260, "Press [5]", 0xFFF000},
-};
+// The help lists the labelled commands in the table's order under its
+// headline, 20 pixels apart; the quit line stands apart, lower down.
+constexpr bool onHelpList(const Command& command) {
+    return command.helpLabel != nullptr && command.kind != CommandKind::quit;
+}
+constexpr int helpListY = 60;
+constexpr int helpQuitY = 200;
+constexpr auto helpListed = std::ranges::count_if(commandTable, onHelpList);
+static_assert(helpListY + 20 * (helpListed - 1) < helpQuitY,
+              "the help's list runs into its quit line");
+
+constexpr auto helpLines = [] {
+    std::array<view::TextLine, helpListed + 3> lines{};
+    std::size_t next = 0;
+    lines[next++] = {Tavrel::_InfoAreaPos, 40, "Help (Commands)", 0x80FF80};
+    int y = helpListY;
+    for (const Command& command : commandTable) {
+        if (!onHelpList(command)) continue;
+        lines[next++] = {view::lineColumn, y, command.helpLabel, view::white};
+        y += 20;
+    }
+    lines[next++] = {view::lineColumn, helpQuitY, view::quitLine, view::grey};
+    lines[next++] = {view::lineColumn, 260, "Press [5]", 0xFFF000};
+    return lines;
+}();
 constexpr std::array tutorialTitleLines{
     view::TextLine{Tavrel::_InfoAreaPos, 40, "Tutorial", 0x0080FF},
     view::TextLine{view::lineColumn, 60, "[Space],[6] : Next", view::white},

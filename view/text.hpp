@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/dx.hpp"
+#include "game/commands.hpp"
 
 namespace view {
 
@@ -16,8 +17,9 @@ inline constexpr unsigned edgeColour = 0;
 inline constexpr int headlineColumn = 80;
 inline constexpr int lineColumn = 100;
 
-inline constexpr const char* quitLine = "[Q],[ESC] Quit";
-inline constexpr const char* tutorialLine = "[T] Tutorial";
+// The help's labels of these commands stand on the other screens too.
+inline constexpr const char* quitLine = commandOf(CommandKind::quit).helpLabel;
+inline constexpr const char* tutorialLine = commandOf(CommandKind::tutorial).helpLabel;
 
 struct TextLine {
     int x;

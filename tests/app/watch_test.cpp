@@ -201,7 +201,7 @@ TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
         error.clear();
         EXPECT_EQ(lineToWatch(5, std::string(nothing), unused.descriptor(), &error), std::nullopt);
         EXPECT_EQ(lineToWatch(5, std::string("-"), same.descriptor(), &error), std::nullopt);
-        EXPECT_EQ(error, "the commands hold no move to watch (1 to 9, or R)");
+        EXPECT_EQ(error, "the commands hold no move to watch (1, 2, 3, 4, 5, 6, 7, 9 or R)");
     }
 
     // Without commands: the solver's best line, a win on the game's own rules.

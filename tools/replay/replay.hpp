@@ -19,8 +19,8 @@ std::unique_ptr<Tavrel> makeGame();
 // Leaves the game as entering the seed and then restarting would.
 void startFrom(Tavrel& game, std::uint32_t seed);
 
-// Moves and 'R' act as in the frame loop; screens, quit and hints have no place
-// in a replay, so 'H', 'N', 'T', 'Q' and 'S' do nothing, like every other character.
+// The commands a line may hold (the moves and the restart) act as in the frame
+// loop; every other character, screens, quit and hints among them, does nothing.
 void applyCommands(Tavrel& game, std::string_view commands);
 
 // seed, score, played, cleared, stack (bottom first), registers, stream (from

@@ -24,7 +24,7 @@
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
 #include "app/move_line.hpp"
-#include "game/move_command.hpp"
+#include "game/commands.hpp"
 #include "game/tavrel.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"
