@@ -9,8 +9,8 @@
 
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 

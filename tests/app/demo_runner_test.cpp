@@ -1,6 +1,6 @@
 // tavrel-demo itself: its command line, script errors, the trace file, the
 // timedemo figures, and the executable run the way a developer runs it.
-#include "tools/demo/demo_runner.hpp"
+#include "lib/demo/demo_runner.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

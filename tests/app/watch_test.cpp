@@ -11,10 +11,10 @@
 
 #include "app/watch.hpp"
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/input_pipe.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/headless_game.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "lib/demo/demo_runner.hpp"
 #include "tests/support/module_state.hpp"
-#include "tools/demo/demo_runner.hpp"
 
 namespace testsupport {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "tests/support/module_state.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/demo/demo_runner.hpp"
+#include "lib/demo/demo_runner.hpp"
 
 int main(int argc, char** argv) {
     try {

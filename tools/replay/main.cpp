@@ -14,9 +14,9 @@
 #include "app/fatal_error.hpp"
 #include "app/move_line.hpp"
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include "app/move_line.hpp"
 #include "game/commands.hpp"
 #include "game/tavrel.hpp"
+#include "lib/replay/replay.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The replay steps behind tavrel-replay; no second copy of the rules lives here.
-#include "tools/replay/replay.hpp"
+#include "lib/replay/replay.hpp"
 
 #include <array>
 

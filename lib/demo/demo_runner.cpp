@@ -1,6 +1,6 @@
 // Reads the script, installs the scripted back end for the length of one run
 // of the entry routine, and turns the way the run ended into an exit status.
-#include "tools/demo/demo_runner.hpp"
+#include "lib/demo/demo_runner.hpp"
 
 #include <cstdio>
 #include <optional>
