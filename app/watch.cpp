@@ -3,9 +3,9 @@
 #include "app/watch.hpp"
 
 #include <algorithm>
-#include <istream>
 #include <iterator>
 
+#include "app/move_line.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
@@ -49,7 +49,7 @@ ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
 }
 
 std::optional<std::string> lineToWatch(std::uint32_t seed,
-                                       const std::optional<std::string>& commands, std::istream& in,
+                                       const std::optional<std::string>& commands, int input,
                                        std::string* error) {
     std::string line;
     if (!commands) {
@@ -63,9 +63,9 @@ std::optional<std::string> lineToWatch(std::uint32_t seed,
         return solution.line;
     }
     if (*commands == "-") {
-        line.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad()) {
-            *error = "cannot read the commands from standard input";
+        std::string failure;
+        if (!readMoveLine(input, &line, &failure)) {
+            *error = "cannot read the commands from standard input (" + failure + ")";
             return std::nullopt;
         }
     } else {

@@ -14,6 +14,7 @@
 #include "lib/replay/replay.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
+#include "tests/support/input_pipe.hpp"
 
 namespace {
 
@@ -183,17 +184,18 @@ TEST(Watching, QuitsWithEscapeQOrAClosedWindow) {
 
 TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
     std::string error;
-    std::istringstream unused("9");
-    EXPECT_EQ(lineToWatch(5, std::string("2295"), unused, &error), "2295");
-    std::istringstream input("22\n96\n5\n");
-    EXPECT_EQ(lineToWatch(5, std::string("-"), input, &error), "22\n96\n5\n");
+    testsupport::InputPipe unused("9");
+    EXPECT_EQ(lineToWatch(5, std::string("2295"), unused.descriptor(), &error), "2295");
+    // Standard input keeps only the moves and restarts.
+    testsupport::InputPipe input("22\n96\n5\n");
+    EXPECT_EQ(lineToWatch(5, std::string("-"), input.descriptor(), &error), "22965");
     // A line without a single move would show a game standing still.
     for (const char* nothing : {"", "hello", "HNTQS8"}) {
         SCOPED_TRACE(nothing);
-        std::istringstream same(nothing);
+        testsupport::InputPipe same(nothing);
         error.clear();
-        EXPECT_EQ(lineToWatch(5, std::string(nothing), unused, &error), std::nullopt);
-        EXPECT_EQ(lineToWatch(5, std::string("-"), same, &error), std::nullopt);
+        EXPECT_EQ(lineToWatch(5, std::string(nothing), unused.descriptor(), &error), std::nullopt);
+        EXPECT_EQ(lineToWatch(5, std::string("-"), same.descriptor(), &error), std::nullopt);
         EXPECT_EQ(error, "the commands hold no move to watch (1, 2, 3, 4, 5, 6, 7, 9 or R)");
     }
 
@@ -203,8 +205,7 @@ TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
     folder.writeKeymap("KEY_Q = Q\n");
     for (const std::uint32_t seed : {0u, 123456u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::istringstream none;
-        const auto line = lineToWatch(seed, std::nullopt, none, &error);
+        const auto line = lineToWatch(seed, std::nullopt, -1, &error);
         ASSERT_TRUE(line.has_value()) << error;
         const Replayed expected = replayed(seed, *line);
         EXPECT_TRUE(expected.cleared);

@@ -15,6 +15,7 @@ layer_of_file() {
     rnd/rnd.*) echo rnd ;;
     game/rules.* | game/commands.hpp | game/tile_of_roll.hpp) echo rules ;;
     app/dx.* | app/fatal_error.hpp | platform/backend.hpp) echo dx ;;
+    app/move_line.*) echo lines ;;
     input/*) echo input ;;
     solver/*) echo solver ;;
     game/* | view/* | rnd/*) echo game ;;
@@ -35,6 +36,7 @@ layer_of_target() {
     tavrel_rnd) echo rnd ;;
     tavrel_rules) echo rules ;;
     tavrel_dx) echo dx ;;
+    tavrel_move_line) echo lines ;;
     tavrel_input) echo input ;;
     tavrel_solver) echo solver ;;
     tavrel_game) echo game ;;
@@ -55,15 +57,16 @@ declare -A may_use=(
   [rnd]=""
   [rules]="rnd"
   [dx]=""
+  [lines]="rules rnd files"
   [input]="dx files"
   [solver]="rules rnd"
   [game]="rules rnd input dx files"
   [platform]="dx input files"
-  [app]="game solver rules rnd input dx files"
-  [program]="app game solver rules rnd input dx files platform"
+  [app]="game solver lines rules rnd input dx files"
+  [program]="app game solver lines rules rnd input dx files platform"
   [replay]="rules rnd"
-  [demo]="app game solver rules rnd input dx files platform"
-  [tools]="replay demo solver rules rnd files"
+  [demo]="app game solver lines rules rnd input dx files platform"
+  [tools]="replay demo solver lines rules rnd files"
   [art]=""
   [top]="*"
 )

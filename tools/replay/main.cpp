@@ -1,15 +1,18 @@
 // tavrel-replay SEED COMMANDS: replays a game headless and prints its final
 // state. Reads nothing but its arguments and standard input.
-#include <array>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <exception>
 #include <string>
 #include <string_view>
 
+#include "app/move_line.hpp"
 #include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
+#include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {
@@ -25,37 +28,46 @@ int usageError() {
     return usageStatus;
 }
 
-int failure(const std::string& what, int cause) {
-    std::fprintf(stderr, "tavrel-replay: %s (%s)\n", what.c_str(), std::strerror(cause));
+int failure(const std::string& what, const std::string& reason) {
+    std::fprintf(stderr, "tavrel-replay: %s (%s)\n", what.c_str(), reason.c_str());
     return fatalStatus;
 }
 
 // Plays standard input a piece at a time, so a game of any length replays in
-// the same small memory. False, with errno set, when a read fails.
-bool applyStandardInput(SeededGame& game) {
-    std::array<char, 64 * 1024> piece;
-    for (;;) {
-        const std::size_t got = std::fread(piece.data(), 1, piece.size(), stdin);
-        replay::applyCommands(game, std::string_view(piece.data(), got));
-        if (got < piece.size()) return !std::ferror(stdin);
-    }
+// the same small memory.
+bool applyStandardInput(SeededGame& game, std::string* failure) {
+    return files::readStream(
+        STDIN_FILENO, moveLineInputLimit,
+        [&game](std::string_view piece) { replay::applyCommands(game, piece); }, failure);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc != 3) return usageError();
     const auto seed = rnd::parseSeed(argv[1]);
     if (!seed) return usageError();
 
     const std::string_view commands = argv[2];
     SeededGame game(*seed);
+    std::string reason;
     if (commands != "-") {
         replay::applyCommands(game, commands);
-    } else if (!applyStandardInput(game)) {
-        return failure("cannot read standard input", errno);
+    } else if (!applyStandardInput(game, &reason)) {
+        return failure("cannot read standard input", reason);
     }
     std::fputs(replay::describe(game).c_str(), stdout);
-    if (std::fflush(stdout) != 0) return failure("cannot write standard output", errno);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return failure("cannot write standard output", std::strerror(errno));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        return failure("unexpected error", error.what());
+    } catch (...) {
+        return failure("unexpected error", "unknown failure");
+    }
 }
