@@ -53,8 +53,18 @@ fs::path keyMapInUse(const fs::path& dataFolder, const std::optional<fs::path>& 
 
 GameFiles useGameFiles(const std::optional<std::string>& dataDir,
                        const std::optional<fs::path>& executableFolder) {
-    const fs::path dataFolder =
-        findDataFolder(dataFolderCandidates(dataDir, fs::current_path(), executableFolder));
+    std::error_code noWorkingFolder;
+    const fs::path workingFolder = fs::current_path(noWorkingFolder);
+    std::vector<fs::path> candidates =
+        dataFolderCandidates(dataDir, workingFolder, executableFolder);
+    // A deleted working folder names nothing; a folder named in full still works.
+    if (noWorkingFolder) {
+        std::erase_if(candidates, [](const fs::path& folder) { return folder.is_relative(); });
+        if (candidates.empty())
+            throw DataFolderError("cannot find the working folder (" + noWorkingFolder.message() +
+                                  "); name the data folder in full with --data-dir");
+    }
+    const fs::path dataFolder = findDataFolder(candidates);
     fs::current_path(dataFolder);
     // The working folder as the system names it: absolute, without "..".
     GameFiles files{fs::current_path(), {}};

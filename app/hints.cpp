@@ -8,11 +8,6 @@
 
 namespace {
 
-bool samePosition(const solver::Position& a, const solver::Position& b) {
-    return a.seed() == b.seed() && a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
-           a.board().stack == b.board().stack && a.board().count == b.board().count &&
-           a.board().registers == b.board().registers;
-}
 
 }  // namespace
 
@@ -26,7 +21,7 @@ std::optional<char> Hints::nextMove(const Tavrel& game) {
     if (plan_) {
         solver::Position along = plan_->from;
         for (std::size_t done = 0; done < plan_->line.size(); ++done) {
-            if (samePosition(along, *now)) {
+            if (solver::samePosition(along, *now)) {
                 plan_ = Plan{along, plan_->line.substr(done)};
                 return plan_->line.front();
             }

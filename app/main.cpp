@@ -1,10 +1,13 @@
 // The game program: the real entry routine on a real SDL window. Exit status 0
 // after a quit, 1 after a fatal error, 2 after a malformed command line.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,29 +68,31 @@ std::optional<std::filesystem::path> homeFolder() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
-    if (std::holds_alternative<ShowUsage>(commandLine)) {
-        std::fputs(usageText(), stdout);
-        return 0;
-    }
-    if (const auto* error = std::get_if<UsageError>(&commandLine)) {
-        std::fprintf(stderr, "tavrel: %s\n%s", error->message.c_str(), usageText());
-        return usageErrorStatus;
-    }
+namespace {
 
-    const auto& options = std::get<LaunchOptions>(commandLine);
+// Output that never reached its reader (a full disk, a closed stream) is a
+// failure, not a quiet success.
+int finishStandardOutput() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "tavrel: cannot write standard output (%s)\n", std::strerror(errno));
+    return 1;
+}
+
+// The back end and the box are the caller's, so a report made after this
+// returns still finds them.
+int play(const LaunchOptions& options, MessageBoxShower* showBox,
+         std::optional<platform::SdlBackend>* backend) {
     std::optional<std::string> watchedLine;
     if (options.playSeed) {
         std::string error;
-        watchedLine = lineToWatch(*options.playSeed, options.playCommands, std::cin, &error);
+        watchedLine = lineToWatch(*options.playSeed, options.playCommands, STDIN_FILENO, &error);
         if (!watchedLine) {
             std::fprintf(stderr, "tavrel: %s\n", error.c_str());
             return 1;
         }
     }
     // --paths answers a terminal or a script, so its errors never open a box.
-    const MessageBoxShower showBox = options.printPaths ? nullptr : messageBoxWhereDisplayed();
+    if (!options.printPaths) *showBox = messageBoxWhereDisplayed();
 
     static_assert(LaunchOptions::autoScale == platform::WindowOptions::autoScale &&
                   LaunchOptions::largestScale == platform::WindowOptions::largestScale);
@@ -95,25 +100,38 @@ int main(int argc, char** argv) {
     WelcomeNotes notes;
     const int scale = options.printPaths ? LaunchOptions::autoScale
                                          : windowScale(options, &notes.settingsProblem);
-    platform::SdlBackend backend(
-        {.scale = scale, .fullscreen = options.fullscreen, .tell = [](const std::string& note) {
-             std::fprintf(stderr, "tavrel: %s\n", note.c_str());
-         }});
-    platform::installBackend(&backend);
+    platform::installBackend(&backend->emplace(platform::WindowOptions{
+        .scale = scale, .fullscreen = options.fullscreen, .tell = [](const std::string& note) {
+            std::fprintf(stderr, "tavrel: %s\n", note.c_str());
+        }}));
+    const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
+    if (options.printPaths) {
+        std::fputs(describeGameFiles(files).c_str(), stdout);
+        return finishStandardOutput();
+    }
+    notes.ownKeyMap = ownKeyMapShown(files, homeFolder());
+    if (watchedLine) {
+        LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes));
+        runEntryRoutine(watcher);
+    } else {
+        runEntryRoutine(std::move(notes));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    MessageBoxShower showBox = nullptr;
+    std::optional<platform::SdlBackend> backend;
     try {
-        const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
-        if (options.printPaths) {
-            std::fputs(describeGameFiles(files).c_str(), stdout);
-            return 0;
+        const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
+        if (std::holds_alternative<ShowUsage>(commandLine)) {
+            std::fputs(usageText(), stdout);
+            return finishStandardOutput();
         }
-        notes.ownKeyMap = ownKeyMapShown(files, homeFolder());
-        if (watchedLine) {
-            LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes));
-            runEntryRoutine(watcher);
-        } else {
-            runEntryRoutine(std::move(notes));
         }
-        return 0;
+        return play(std::get<LaunchOptions>(commandLine), &showBox, &backend);
     } catch (const FatalError& error) {
         return reportFatalError(error, showBox);
     } catch (const std::exception& error) {

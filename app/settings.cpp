@@ -8,11 +8,10 @@
 // so the game starts as if there were none (scale auto) and says why.
 #include "app/settings.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/command_line.hpp"
+#include "platform/files/read_file.hpp"
 
 namespace {
 
@@ -23,19 +22,24 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// Empty when the line is good or holds nothing.
+constexpr std::size_t settingsSizeLimit = std::size_t{1} << 20;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// Empty when the line is good or holds nothing. What the player wrote is
+// quoted short and escaped: the file may hold anything.
 std::string readLine(std::string_view line, Settings& settings) {
     line = trimmed(line.substr(0, line.find('#')));
     if (line.empty()) return {};
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) {
-        return "'" + std::string(line) + "' is not a setting (name = value)";
+        return files::quotedShort(line).append(" is not a setting (name = value)");
     }
     const std::string_view name = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
-    if (name != "scale") return "unknown setting '" + std::string(name) + "'";
+    if (name != "scale") return std::string("unknown setting ").append(files::quotedShort(name));
     settings.scale = parseScale(value);
-    if (!settings.scale) return "scale takes 1 to 8 or auto, not '" + std::string(value) + "'";
+    if (!settings.scale)
+        return std::string("scale takes 1 to 8 or auto, not ").append(files::quotedShort(value));
     return {};
 }
 
@@ -43,6 +47,7 @@ std::string readLine(std::string_view line, Settings& settings) {
 
 SettingsRead parseSettings(std::string_view text) {
     SettingsRead read;
+    if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -66,16 +71,13 @@ std::string welcomeNote(const SettingsRead& read) {
 
 SettingsRead readSettingsFile(const std::filesystem::path& file) {
     std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (std::filesystem::is_regular_file(status) && in) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!std::filesystem::is_regular_file(status) || !in || in.bad()) {
-        return SettingsRead{{}, file.string() + ": cannot be read"};
-    }
+    // A dangling link is no missing file: the player made it and hears of it.
+    if (std::filesystem::symlink_status(file, error).type() ==
+        std::filesystem::file_type::not_found)
+        return {};
+    std::string text, failure;
+    if (!files::readRegularFile(file.string(), settingsSizeLimit, &text, &failure))
+        return SettingsRead{{}, file.string() + ": cannot be read (" + failure + ")"};
     SettingsRead read = parseSettings(text);
     if (!read.problem.empty()) read.problem = file.string() + " " + read.problem;
     return read;

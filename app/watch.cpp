@@ -3,10 +3,10 @@
 #include "app/watch.hpp"
 
 #include <algorithm>
-#include <istream>
 #include <iterator>
 #include <utility>
 
+#include "app/move_line.hpp"
 #include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
@@ -125,7 +125,7 @@ ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
 }
 
 std::optional<std::string> lineToWatch(std::uint32_t seed,
-                                       const std::optional<std::string>& commands, std::istream& in,
+                                       const std::optional<std::string>& commands, int input,
                                        std::string* error) {
     std::string line;
     if (!commands) {
@@ -139,9 +139,9 @@ std::optional<std::string> lineToWatch(std::uint32_t seed,
         return solution.line;
     }
     if (*commands == "-") {
-        line.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad()) {
-            *error = "cannot read the commands from standard input";
+        std::string failure;
+        if (!readMoveLine(input, &line, &failure)) {
+            *error = "cannot read the commands from standard input (" + failure + ")";
             return std::nullopt;
         }
     } else {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,10 +48,11 @@ private:
     std::unique_ptr<FrameDriver> player_;
 };
 
-// The line that --play SEED [COMMANDS|-] watches: the commands given, standard
-// input's for "-", or else the solver's best line for the seed. None, with the
-// reason in *error, when there is nothing to watch: commands without a single
-// move, unreadable input, or a seed the solver cannot win.
+// The line that --play SEED [COMMANDS|-] watches: the commands given, the
+// moves read from the descriptor `input` (standard input) for "-", or else the
+// solver's best line for the seed. None, with the reason in *error, when there
+// is nothing to watch: commands without a single move, unreadable input, or a
+// seed the solver cannot win.
 std::optional<std::string> lineToWatch(std::uint32_t seed,
-                                       const std::optional<std::string>& commands, std::istream& in,
+                                       const std::optional<std::string>& commands, int input,
                                        std::string* error);

@@ -1,13 +1,13 @@
 // Construction and restart of the game object.
 #include "game/tavrel.hpp"
 
+#include "game/tile_of_roll.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {
 
 constexpr std::uint32_t largestStartSeed = 999999;
-constexpr std::uint32_t rollRange = 1000;
 
 HandleMap emptyHandleMap() {
     HandleMap map;
@@ -50,13 +50,7 @@ Tavrel::Tavrel() {
 }
 
 void Tavrel::reset() {
-    played = false;
-    cleared = false;
-    // The storage keeps its length and old tiles; nothing reads above stackCount.
-    stackCount = 0;
-    registers = {0, 0, 0};
-    streamHead = 0;
-    score = 0;
+    rules::clearBoard(*this);
     rnd::reseed();
     fillStream();
 }

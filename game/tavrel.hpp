@@ -1,18 +1,20 @@
-// The game object: the whole state of one game, the pictures it draws, and
-// every game operation in a fixed order of virtual slots.
+// The game object: one game's rules state, the pictures it draws, and every
+// game operation in a fixed order of virtual slots.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-using Tile = std::int32_t;         // 0 is an empty register, else 1, 2, 4, ..., 2048
+#include "game/rules.hpp"
+
 using ImageHandle = std::int32_t;  // -1 is a failed load, 0 no picture
 using HandleMap = std::map<Tile, ImageHandle>;
 
-class Tavrel {
+// The rules' fields (played, cleared, score, stack, stackCount, registers,
+// stream, streamHead) come from GameState; the moves run the rules' functions.
+class Tavrel : public GameState {
 public:
     static constexpr int _CongratulationsPos = 80;
     static constexpr int _SeedPos = 200;
@@ -25,11 +27,6 @@ public:
     static constexpr int _StreamPos = 30;
     static constexpr int _InputAreaPos = 80;
     static constexpr int _InfoAreaPos = 80;
-
-    static constexpr int stackLimit = 16;
-    static constexpr int streamLength = 10;
-    static constexpr int registerCount = 3;
-    static constexpr Tile winningTile = 2048;
 
     // Seeds the random source, fills the stream, loads every picture and reads
     // the key map; throws the fatal errors of those steps.
@@ -63,9 +60,6 @@ public:
     virtual void showTutorial();
 
     std::string notice;
-    bool played = false;
-    bool cleared = false;
-    std::int64_t score = 0;
     HandleMap stackTiles;
     ImageHandle stackCase = 0;
     HandleMap registerTiles;
@@ -74,11 +68,6 @@ public:
     ImageHandle streamCase = 0;
     std::vector<std::string> tutorialPaths;
     std::vector<ImageHandle> tutorialImages;
-    std::vector<Tile> stack;
-    std::int32_t stackCount = 0;
-    std::array<Tile, registerCount> registers{};
-    std::array<Tile, streamLength> stream{};
-    std::int32_t streamHead = 0;
     // Also holds the key map's load result after construction and the typed seed.
     std::int32_t lastRoll = 0;
 };

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The game rolls modulo this range.
+inline constexpr std::uint32_t rollRange = 1000;
+
 inline std::int32_t tileOfRoll(std::uint32_t roll) {
     if (roll < 64) return 8;
     if (roll < 192) return 4;

@@ -46,33 +46,42 @@ std::uint32_t scramble() {
 std::uint32_t unpredictableValue() { return clockLowBits() ^ scramble(); }
 
 // The first output after seeding is drawn at once and never handed out.
-void seedGenerator(std::uint32_t value) {
-    state.generator.seed(value);
-    state.currentOutput = static_cast<std::uint32_t>(state.generator());
-    state.seeded = true;
-    state.draws = 0;
+void seedGenerator(Rnd& source, std::uint32_t value) {
+    source.generator.seed(value);
+    source.currentOutput = static_cast<std::uint32_t>(source.generator());
+    source.seeded = true;
+    source.draws = 0;
 }
 
 }  // namespace
 
+void seedSource(Rnd& source, std::uint32_t value) {
+    source.seed = value;
+    seedGenerator(source, value);
+}
+
+void reseedSource(Rnd& source) { seedGenerator(source, source.seed); }
+
+std::uint32_t nextOf(Rnd& source, std::uint32_t bound) {
+    // An unseeded source draws from the generator's default seed, keeping seed 0.
+    if (!source.seeded) seedGenerator(source, defaultSeed);
+    source.currentOutput = static_cast<std::uint32_t>(source.generator());
+    ++source.draws;
+    // A plain remainder: the bias is part of every recorded game.
+    return source.currentOutput % (bound == defaultBound ? source.range : bound);
+}
+
 void setSeed(std::uint32_t value) {
     // The all-ones value is the request itself, so it is never kept as a seed.
     while (value == unpredictableSeed) value = unpredictableValue();
-    state.seed = value;
-    seedGenerator(value);
+    seedSource(state, value);
 }
 
 std::uint32_t getSeed() { return state.seed; }
 
-void reseed() { seedGenerator(state.seed); }
+void reseed() { reseedSource(state); }
 
-std::uint32_t next(std::uint32_t bound) {
-    if (!state.seeded) seedGenerator(defaultSeed);
-    state.currentOutput = static_cast<std::uint32_t>(state.generator());
-    ++state.draws;
-    // A plain remainder: the bias is part of every recorded game.
-    return state.currentOutput % (bound == defaultBound ? state.range : bound);
-}
+std::uint32_t next(std::uint32_t bound) { return nextOf(state, bound); }
 
 void setRange(std::uint32_t value) { state.range = value; }
 

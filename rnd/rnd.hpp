@@ -24,6 +24,14 @@ struct Rnd {
     std::uint64_t draws = 0;  // calls of next since the last seeding
 };
 
+// The same steps on a source of the caller's own, away from this thread's: a
+// second source that repeats a seed's draws without touching the game's.
+// Seeds from value and makes it the source's seed; value must be a seed.
+void seedSource(Rnd& source, std::uint32_t value);
+// Seeds again from the source's seed.
+void reseedSource(Rnd& source);
+std::uint32_t nextOf(Rnd& source, std::uint32_t bound = defaultBound);
+
 // Stores value as the seed (0xFFFFFFFF asks for an unpredictable one) and seeds.
 void setSeed(std::uint32_t value);
 std::uint32_t getSeed();

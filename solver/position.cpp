@@ -3,21 +3,24 @@
 #include <algorithm>
 
 #include "game/commands.hpp"
-#include "game/tavrel.hpp"
+#include "game/rules.hpp"
 #include "game/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 
 namespace solver {
 
-namespace {
-// The game rolls modulo the range it gives its random source, 1000.
-constexpr std::uint32_t rollRange = 1000;
-}  // namespace
-
 Code rollTile(std::mt19937& generator) { return codeOf(tileOfRoll(generator() % rollRange)); }
 
 Position::Position(std::uint32_t seed) : seed_(seed) { restart(); }
+
+Position::Position(std::uint32_t seed, std::uint64_t rollsUsed, const Board& board,
+                   std::int64_t score, bool cleared)
+    : seed_(seed), rollsUsed_(rollsUsed), board_(board), score_(score), cleared_(cleared) {
+    generator_.seed(seed);
+    generator_.discard(1 + rollsUsed);
+    for (Code& place : stream_) place = rollTile(generator_);
+}
 
 void Position::restart() {
     generator_.seed(seed_);
@@ -73,49 +76,53 @@ void Position::apply(char command) {
     }
 }
 
+bool samePosition(const Position& a, const Position& b) {
+    return a.seed() == b.seed() && a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
+           a.cleared() == b.cleared() && a.board().stack == b.board().stack &&
+           a.board().count == b.board().count && a.board().registers == b.board().registers;
+}
+
 Position positionAfter(std::uint32_t seed, std::string_view commands) {
     Position position(seed);
     for (char command : commands) position.apply(command);
     return position;
 }
 
-std::optional<Position> fromGame(const Tavrel& game, std::uint32_t seed, std::uint64_t rollsDrawn) {
+std::optional<Position> fromGame(const GameState& game, std::uint32_t seed,
+                                 std::uint64_t rollsDrawn) {
     // The stream's ten first rolls came before any feed or merge.
     if (rollsDrawn < streamLength || game.stackCount < 0 || game.stackCount > stackLimit ||
         game.stack.size() < static_cast<std::size_t>(game.stackCount)) {
         return std::nullopt;
     }
-    Position position(seed);
-    position.generator_.seed(seed);
-    position.generator_.discard(1 + rollsDrawn - streamLength);
-    position.rollsUsed_ = rollsDrawn - streamLength;
-    for (int i = 0; i < streamLength; ++i) {
-        position.stream_[i] = rollTile(position.generator_);
-    }
-    // The ring's place of the next tile is the game's business; only the order counts.
-    for (int i = 0; i < streamLength; ++i) {
-        const Tile shown = game.stream[(game.streamHead + i) % Tavrel::streamLength];
-        if (codeOf(shown) != position.stream_[i] || tileOf(codeOf(shown)) != shown) {
-            return std::nullopt;
-        }
-    }
     auto isTile = [](Tile t) {
-        return t >= 0 && t <= Tavrel::winningTile && tileOf(codeOf(t)) == t;
+        return t >= 0 && t <= GameState::winningTile && tileOf(codeOf(t)) == t;
     };
+    Board board;
     for (int i = 0; i < game.stackCount; ++i) {
         if (!isTile(game.stack[i]) || game.stack[i] == 0) return std::nullopt;
-        position.board_.put(codeOf(game.stack[i]));
+        board.put(codeOf(game.stack[i]));
     }
     for (int r = 0; r < registerCount; ++r) {
         if (!isTile(game.registers[r])) return std::nullopt;
-        position.board_.registers[r] = codeOf(game.registers[r]);
+        board.registers[r] = codeOf(game.registers[r]);
     }
-    position.score_ = game.score;
-    position.cleared_ = game.cleared;
+    Position position(seed, rollsDrawn - streamLength, board, game.score, game.cleared);
+    // The ring's place of the next tile is the game's business; only the order counts.
+    for (int i = 0; i < streamLength; ++i) {
+        const Tile shown = game.stream[(game.streamHead + i) % GameState::streamLength];
+        if (codeOf(shown) != position.stream(i) || tileOf(codeOf(shown)) != shown) {
+            return std::nullopt;
+        }
+    }
     return position;
 }
 
-std::optional<Position> fromGame(const Tavrel& game) {
+std::optional<Position> fromGame(const SeededGame& game) {
+    return fromGame(game.state(), game.seed(), game.rollsDrawn());
+}
+
+std::optional<Position> fromGame(const GameState& game) {
     return fromGame(game, rnd::getSeed(), rnd::drawsSinceSeeding());
 }
 

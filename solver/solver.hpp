@@ -12,9 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/rules.hpp"
 #include "solver/board.hpp"
-
-class Tavrel;
 
 namespace solver {
 
@@ -27,6 +26,10 @@ class Position {
 public:
     // The start of the seed's game, as entering the seed and restarting leave it.
     explicit Position(std::uint32_t seed);
+    // A position part-way through the seed's game: the stream shows the rolls
+    // that follow the first rollsUsed feeds and merges.
+    Position(std::uint32_t seed, std::uint64_t rollsUsed, const Board& board, std::int64_t score,
+             bool cleared);
 
     // One command character as a replay runs it: the moves and the restart;
     // every other character does nothing.
@@ -44,7 +47,6 @@ public:
     const std::mt19937& generator() const { return generator_; }
 
 private:
-    friend std::optional<Position> fromGame(const Tavrel&, std::uint32_t, std::uint64_t);
     void restart();
     Code takeStreamTile();
 
@@ -58,16 +60,22 @@ private:
     bool cleared_ = false;
 };
 
+// The same game at the same point: seed, rolls used, score and board. Where the
+// ring of the stream starts does not count.
+bool samePosition(const Position& a, const Position& b);
+
 // The position that these command characters reach from the seed's start.
 Position positionAfter(std::uint32_t seed, std::string_view commands);
 
-// The game object's position, given the seed its random source was last seeded
-// with and the number of rolls drawn since then; none when its stream does not
-// show those rolls.
-std::optional<Position> fromGame(const Tavrel& game, std::uint32_t seed, std::uint64_t rollsDrawn);
-// The same with the seed and the count of rolls read from this thread's random
-// source: call it on the game's own thread.
-std::optional<Position> fromGame(const Tavrel& game);
+// A game's position, given the seed its rolls were last seeded with and the
+// number of rolls drawn since then; none when its stream does not show those
+// rolls.
+std::optional<Position> fromGame(const GameState& game, std::uint32_t seed,
+                                 std::uint64_t rollsDrawn);
+std::optional<Position> fromGame(const SeededGame& game);
+// The game object's position, with the seed and the count of rolls read from
+// this thread's random source: call it on the game's own thread.
+std::optional<Position> fromGame(const GameState& game);
 
 enum class Goal { win, score };
 

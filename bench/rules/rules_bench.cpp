@@ -1,20 +1,16 @@
 // The cost of each move and of replaying long command strings, beside one raw
 // std::mt19937 draw, so the rules' overhead reads as a ratio to the generator.
+// Runs the rules on their plain value: no game folder, no back end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
 #include <random>
 #include <string>
 
-#include "app/fatal_error.hpp"
-#include "game/tavrel.hpp"
+#include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {
-
-Tavrel* game = nullptr;
 
 void RawMt19937Draw(benchmark::State& state) {
     std::mt19937 generator(1);
@@ -23,68 +19,71 @@ void RawMt19937Draw(benchmark::State& state) {
 BENCHMARK(RawMt19937Draw);
 
 void RndNext(benchmark::State& state) {
-    replay::startFrom(*game, 1);
+    rnd::setSeed(1);
     for (auto _ : state) benchmark::DoNotOptimize(rnd::next());
 }
 BENCHMARK(RndNext);
 
 void NewTile(benchmark::State& state) {
-    replay::startFrom(*game, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(game->newTile());
+    SeededRolls rolls(1);
+    for (auto _ : state) benchmark::DoNotOptimize(rolls.newTile());
 }
 BENCHMARK(NewTile);
 
 // Each move below takes effect every time: the board is put back by plain
 // field writes, which cost next to nothing beside the move.
 void Feed(benchmark::State& state) {
-    replay::startFrom(*game, 1);
+    SeededRolls rolls(1);
+    GameState game = SeededGame(1).state();
     for (auto _ : state) {
-        if (game->stackCount == Tavrel::stackLimit) game->stackCount = 0;
-        game->feed();
+        if (game.stackCount == GameState::stackLimit) game.stackCount = 0;
+        rules::feed(game, rolls);
     }
 }
 BENCHMARK(Feed);
 
 void PopRegister(benchmark::State& state) {
-    replay::startFrom(*game, 1);
-    game->stack.assign(20, 4);
+    GameState game = SeededGame(1).state();
+    game.stack.assign(20, 4);
     for (auto _ : state) {
-        game->stackCount = 16;
-        game->registers[1] = 0;
-        game->popRegister(1);
+        game.stackCount = 16;
+        game.registers[1] = 0;
+        rules::popRegister(game, 1);
     }
 }
 BENCHMARK(PopRegister);
 
 void PushRegister(benchmark::State& state) {
-    replay::startFrom(*game, 1);
+    GameState game = SeededGame(1).state();
     for (auto _ : state) {
-        game->stackCount = 0;
-        game->registers[1] = 4;
-        game->pushRegister(1);
+        game.stackCount = 0;
+        game.registers[1] = 4;
+        rules::pushRegister(game, 1);
     }
 }
 BENCHMARK(PushRegister);
 
 void MergeRegisters(benchmark::State& state) {
-    replay::startFrom(*game, 1);
+    SeededRolls rolls(1);
+    GameState game = SeededGame(1).state();
     for (auto _ : state) {
-        game->registers = {0, 64, 64};
-        game->mergeRegisters();
+        game.registers = {0, 64, 64};
+        rules::mergeRegisters(game, rolls);
     }
 }
 BENCHMARK(MergeRegisters);
 
 void RefusedFeed(benchmark::State& state) {
-    replay::startFrom(*game, 1);
-    game->registers = {0, 0, 2};
-    for (auto _ : state) game->feed();
+    SeededRolls rolls(1);
+    GameState game = SeededGame(1).state();
+    game.registers = {0, 0, 2};
+    for (auto _ : state) rules::feed(game, rolls);
 }
 BENCHMARK(RefusedFeed);
 
 void Reset(benchmark::State& state) {
-    replay::startFrom(*game, 1);
-    for (auto _ : state) game->reset();
+    SeededGame game(1);
+    for (auto _ : state) game.restart();
 }
 BENCHMARK(Reset);
 
@@ -100,9 +99,9 @@ std::string randomCommands(std::size_t length, const std::string& alphabet) {
 void Replay(benchmark::State& state, const std::string& alphabet) {
     const std::string commands = randomCommands(1'000'000, alphabet);
     for (auto _ : state) {
-        replay::startFrom(*game, 12345);
-        replay::applyCommands(*game, commands);
-        benchmark::DoNotOptimize(game->score);
+        SeededGame game(12345);
+        replay::applyCommands(game, commands);
+        benchmark::DoNotOptimize(game.state().score);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(commands.size()));
 }
@@ -112,19 +111,4 @@ BENCHMARK_CAPTURE(Replay, movesAndRestarts, std::string("123456789R"))
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Built in the game folder, as tavrel-replay builds it.
-    std::unique_ptr<Tavrel> headless;
-    try {
-        headless = replay::makeGame();
-    } catch (const FatalError& error) {
-        std::fprintf(stderr, "tavrel-bench-rules: run in the game folder: %s\n", error.what());
-        return 1;
-    }
-    game = headless.get();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

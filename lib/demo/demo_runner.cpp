@@ -3,14 +3,14 @@
 #include "lib/demo/demo_runner.hpp"
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "platform/files/read_file.hpp"
+#include "platform/files/write_file.hpp"
 
 namespace demo {
 
@@ -18,14 +18,38 @@ namespace {
 
 constexpr const char* usageLine = "usage: tavrel-demo SCRIPT [--trace FILE] [--timedemo]\n";
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return text.str();
-}
+// Far beyond any script written by hand or recorded from a game.
+constexpr std::size_t scriptSizeLimit = std::size_t{16} << 20;
+
+// The trace goes out in large pieces; the first failed write is kept and
+// stops the rest.
+class TraceFile {
+public:
+    bool open(const std::string& path, std::string* failure) {
+        return file_.open(path, files::OutputFile::Mode::replace, failure);
+    }
+    bool isOpen() const { return file_.isOpen(); }
+    void add(const std::string& line) {
+        pending_ += line;
+        pending_ += '\n';
+        if (pending_.size() >= pieceSize) flush();
+    }
+    // Empty when every line was written.
+    const std::string& finish() {
+        flush();
+        return failure_;
+    }
+
+private:
+    static constexpr std::size_t pieceSize = 64 * 1024;
+    void flush() {
+        if (failure_.empty()) file_.write(pending_, &failure_);
+        pending_.clear();
+    }
+    files::OutputFile file_;
+    std::string pending_;
+    std::string failure_;
+};
 
 void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out) {
     const double seconds = backend.secondsOfFrames();
@@ -39,34 +63,32 @@ void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out)
 }  // namespace
 
 int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
-    const std::optional<std::string> text = readWholeFile(options.scriptPath);
-    if (!text) {
-        err << "tavrel-demo: cannot read script " << options.scriptPath << "\n" << usageLine;
+    std::string text, failure;
+    if (!files::readRegularFile(options.scriptPath, scriptSizeLimit, &text, &failure)) {
+        err << "tavrel-demo: cannot read script " << options.scriptPath << " (" << failure << ")\n"
+            << usageLine;
         return scriptFailureStatus;
     }
 
     platform::Script script;
     try {
-        script = platform::parseScript(*text);
+        script = platform::parseScript(text);
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
         return scriptFailureStatus;
     }
 
-    std::ofstream traceFile;
-    if (!options.tracePath.empty()) {
-        traceFile.open(options.tracePath, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << "tavrel-demo: cannot write trace " << options.tracePath << "\n";
-            return scriptFailureStatus;
-        }
+    TraceFile traceFile;
+    if (!options.tracePath.empty() && !traceFile.open(options.tracePath, &failure)) {
+        err << "tavrel-demo: cannot write trace " << options.tracePath << " (" << failure << ")\n";
+        return traceFailureStatus;
     }
 
     platform::ScriptedBackend::Options backendOptions;
     backendOptions.timedemo = options.timedemo;
-    if (traceFile.is_open() || options.traceSink) {
+    if (traceFile.isOpen() || options.traceSink) {
         backendOptions.trace = [&traceFile, &options](const std::string& line) {
-            if (traceFile.is_open()) traceFile << line << '\n';
+            if (traceFile.isOpen()) traceFile.add(line);
             if (options.traceSink) options.traceSink(line);
         };
     }
@@ -94,6 +116,11 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         return unexpectedErrorStatus;
     }
 
+    if (traceFile.isOpen() && !traceFile.finish().empty()) {
+        err << "tavrel-demo: cannot write trace " << options.tracePath << " (" << traceFile.finish()
+            << ")\n";
+        return traceFailureStatus;
+    }
     if (options.timedemo) reportTimedemo(backend, out);
     return status;
 }

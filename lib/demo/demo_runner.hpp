@@ -11,6 +11,7 @@
 
 namespace demo {
 
+inline constexpr int traceFailureStatus = 1;
 inline constexpr int scriptFailureStatus = 2;
 inline constexpr int unexpectedErrorStatus = 3;
 
@@ -27,8 +28,8 @@ struct DemoOptions {
 };
 
 // The exit status the game would give: 0 after a quit, 1 after a fatal error
-// (its report on err); 2 when the script cannot be read or does not fit the
-// game's calls; 3 when something other than a game error escapes.
+// (its report on err) or when the trace cannot be written; 2 when the script cannot be read or does
+// not fit the game's calls; 3 when something other than a game error escapes.
 int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
 
 // tavrel-demo SCRIPT [--trace FILE] [--timedemo]; arguments without the

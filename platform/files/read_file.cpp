@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace files {
 
@@ -23,6 +26,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
 
 private:
     int descriptor_;
@@ -37,42 +41,83 @@ std::string tooLarge(std::size_t sizeLimit) {
     return "larger than " + std::to_string(sizeLimit) + " bytes";
 }
 
-}  // namespace
-
-bool readRegularFile(const std::string& path, std::size_t sizeLimit, std::string* bytes,
-                     std::string* failure) {
+// A descriptor of a regular file, or -1 with the reason.
+int openChecked(const std::string& path, std::string* failure, struct stat* status) {
     // O_NONBLOCK: opening a FIFO that no one writes to would otherwise wait
     // for a writer forever; on a regular file it changes nothing.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) return fail(failure, std::strerror(errno));
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) return fail(failure, std::strerror(errno));
-    if (S_ISDIR(status.st_mode)) return fail(failure, std::strerror(EISDIR));
-    if (!S_ISREG(status.st_mode)) return fail(failure, "not a regular file");
-    if (static_cast<std::uintmax_t>(status.st_size) > sizeLimit)
-        return fail(failure, tooLarge(sizeLimit));
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) return fail(failure, std::strerror(errno)), -1;
+    if (::fstat(file.get(), status) != 0) return fail(failure, std::strerror(errno)), -1;
+    if (S_ISDIR(status->st_mode)) return fail(failure, std::strerror(EISDIR)), -1;
+    if (!S_ISREG(status->st_mode)) return fail(failure, "not a regular file"), -1;
+    return file.release();
+}
 
-    // The size is only a first guess: the file may grow while it is read, and
-    // some files (under /proc, say) claim to be empty. One byte over the limit
-    // is enough to know it is too large.
-    std::string contents(std::min<std::size_t>(status.st_size, sizeLimit) + 1, '\0');
-    std::size_t used = 0;
+}  // namespace
+
+bool readStream(int descriptor, std::size_t sizeLimit,
+                const std::function<void(std::string_view)>& take, std::string* failure) {
+    std::array<char, 64 * 1024> piece;
+    std::size_t total = 0;
     for (;;) {
-        if (used == contents.size()) {
-            if (used > sizeLimit) return fail(failure, tooLarge(sizeLimit));
-            contents.resize(std::min(contents.size() * 2, sizeLimit + 1));
-        }
-        const ssize_t got = ::read(file.get(), contents.data() + used, contents.size() - used);
+        const ssize_t got = ::read(descriptor, piece.data(), piece.size());
         if (got < 0) {
             if (errno == EINTR) continue;
             return fail(failure, std::strerror(errno));
         }
-        if (got == 0) break;
-        used += static_cast<std::size_t>(got);
+        if (got == 0) return true;
+        const auto size = static_cast<std::size_t>(got);
+        if (size > sizeLimit - total) {
+            take(std::string_view(piece.data(), sizeLimit - total));
+            return fail(failure, tooLarge(sizeLimit));
+        }
+        total += size;
+        take(std::string_view(piece.data(), size));
     }
-    contents.resize(used);
+}
+
+int openRegularFile(const std::string& path, std::string* failure) {
+    struct stat status {};
+    return openChecked(path, failure, &status);
+}
+
+bool readRegularFile(const std::string& path, std::size_t sizeLimit, std::string* bytes,
+                     std::string* failure) {
+    struct stat status {};
+    const Descriptor file(openChecked(path, failure, &status));
+    if (file.get() < 0) return false;
+    if (static_cast<std::uintmax_t>(status.st_size) > sizeLimit)
+        return fail(failure, tooLarge(sizeLimit));
+    // The size is only a first guess: the file may grow while it is read, and
+    // some files (under /proc, say) claim to be empty.
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    if (!readStream(
+            file.get(), sizeLimit, [&contents](std::string_view piece) { contents += piece; },
+            failure))
+        return false;
     *bytes = std::move(contents);
     return true;
+}
+
+std::string quotedShort(std::string_view text) {
+    constexpr std::size_t shownBytes = 60;
+    std::string quoted = "'";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (quoted.size() > shownBytes) {
+            quoted += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            quoted += static_cast<char>(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            quoted += escaped;
+        }
+    }
+    return quoted + "'";
 }
 
 }  // namespace files

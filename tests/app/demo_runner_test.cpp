@@ -49,7 +49,8 @@ TEST(DemoRunner, RefusesABadCommandLineWithTheUsage) {
         {{"a.txt", "b.txt"}, "tavrel-demo: one SCRIPT only\n" + usage},
         {{"a.txt", "--trace"}, "tavrel-demo: --trace needs a FILE\n" + usage},
         {{"/no/such/script.txt", "--timedemo"},
-         "tavrel-demo: cannot read script /no/such/script.txt\n" + usage},
+         "tavrel-demo: cannot read script /no/such/script.txt (No such file or directory)\n" +
+             usage},
     };
     for (const auto& row : rows) {
         std::ostringstream out;
@@ -120,8 +121,10 @@ TEST(DemoRunner, WritesTheTraceFile) {
     testsupport::DemoRunOptions options;
     options.tracePath = "no-such-folder/trace.txt";
     const DemoResult run = runDemoScript(folder, "-\nKEY_NUMPAD2\n-\n", options);
-    ASSERT_EQ(run.status, 2) << "a trace file in a missing folder is refused";
-    EXPECT_EQ(run.err, "tavrel-demo: cannot write trace no-such-folder/trace.txt\n");
+    ASSERT_EQ(run.status, 1) << "a trace file in a missing folder is refused";
+    EXPECT_EQ(run.err,
+              "tavrel-demo: cannot write trace no-such-folder/trace.txt (No such file or "
+              "directory)\n");
 
     options.tracePath = "trace.txt";
     const DemoResult traced = runDemoScript(folder, "-\nKEY_NUMPAD2\n-\n", options);

@@ -100,11 +100,7 @@ std::optional<char> moveIn(const std::string& hint) {
     return hint[1];
 }
 
-bool samePosition(const solver::Position& a, const solver::Position& b) {
-    return a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
-           a.board().stack == b.board().stack && a.board().count == b.board().count &&
-           a.board().registers == b.board().registers;
-}
+using solver::samePosition;
 
 // A move character that the rules refuse in this position.
 char refusedMove(const solver::Position& position) {
@@ -389,12 +385,15 @@ public:
                 failure_ = "no move in the hint '" + hint_ + "' after " + line_;
                 return 0;
             }
-            line_ += *move;
-            if (*move < '1' || *move > '9') {
+            if (!moveOf(*move)) {
                 failure_ = "the hint names no move: '" + hint_ + "'";
                 return 0;
             }
-            keyStates[keypadCode(*move)] = 1;
+            const char pressed = choose(*move);
+            strays_ += pressed != *move;
+            line_ += pressed;
+            position_.apply(pressed);
+            keyStates[keypadCode(pressed)] = 1;
         } else {
             if (!line_.empty() && !hint_.empty()) failure_ = "the hint stayed after " + line_;
             keyStates[keyCodeOf("KEY_S")] = 1;
@@ -409,6 +408,7 @@ public:
     }
 
     bool won() const { return won_; }
+    std::size_t strays() const { return strays_; }
     const std::string& line() const { return line_; }
     const std::string& score() const { return score_; }
     const std::string& failure() const { return failure_; }
@@ -440,6 +440,7 @@ private:
     int snapshots_ = 0;
     bool asked_ = false;
     bool won_ = false;
+    std::size_t strays_ = 0;
     std::string hint_;
     std::string line_;
     std::string score_;
@@ -465,6 +466,10 @@ TEST(Hints, FollowedAloneWinAGame) {
         });
         ASSERT_EQ(player.failure(), "");
         EXPECT_TRUE(player.won()) << "not won after " << player.line().size() << " moves";
+        // A player who strays leaves the hints' line, so the next hint searches anew.
+        if (row.strayEvery > 0) {
+            EXPECT_GT(player.strays(), 0u);
+        }
         // The moves pressed are a winning line on the game's rules, worth the score shown.
         const solver::Position end = solver::positionAfter(seed, player.line());
         EXPECT_TRUE(end.cleared());

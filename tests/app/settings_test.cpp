@@ -28,6 +28,7 @@ TEST(ParseSettings, ReadsTheScale) {
         {"scale = 2 # sharp and small enough\n", 2},
         {"# scale = 5\nscale = 4\n", 4},
         {"scale = 2\nscale = auto\n", autoScale},  // the later line wins
+        {"\xEF\xBB\xBFscale = 2\n", 2},            // a byte order mark, as editors write it
     };
     for (const Row& row : rows) {
         const SettingsRead read = parseSettings(row.text);
@@ -53,12 +54,22 @@ TEST(ParseSettings, ABadLineIsToldAndDropsEveryScale) {
         {"# big\nzoom = 2\n", "line 2: unknown setting 'zoom'"},
         {"Scale = 2\n", "line 1: unknown setting 'Scale'"},
         {"= 2\n", "line 1: unknown setting ''"},
+        // What the player wrote is shown escaped, never as raw bytes on a terminal.
+        {"scale = \x1B[31m\n", "line 1: scale takes 1 to 8 or auto, not '\\x1B[31m'"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFscale = 2\n", "line 1: unknown setting '\\xEF\\xBB\\xBFscale'"},
     };
     for (const Row& row : rows) {
         const SettingsRead read = parseSettings(row.text);
         EXPECT_EQ(read.problem, row.problem) << row.text;
         EXPECT_EQ(read.settings.scale, std::nullopt) << row.text;
     }
+}
+
+TEST(ParseSettings, AHugeBadLineIsQuotedShort) {
+    const std::string huge(100'000, 'x');
+    const SettingsRead read = parseSettings("scale = 2\n" + huge + "\n");
+    EXPECT_EQ(read.problem,
+              "line 2: '" + std::string(60, 'x') + "...' is not a setting (name = value)");
 }
 
 TEST(ReadSettingsFile, AMissingFileIsNoProblemAnUnreadableOneIs) {
@@ -75,7 +86,7 @@ TEST(ReadSettingsFile, AMissingFileIsNoProblemAnUnreadableOneIs) {
 
     const auto directory = folder.path() / "good";
     const SettingsRead read = readSettingsFile(directory);
-    EXPECT_EQ(read.problem, directory.string() + ": cannot be read");
+    EXPECT_EQ(read.problem, directory.string() + ": cannot be read (Is a directory)");
     EXPECT_EQ(read.settings.scale, std::nullopt);
 
     // The welcome block's short word for each, in the key map's own words.

@@ -14,6 +14,7 @@
 #include "lib/replay/replay.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
+#include "tests/support/input_pipe.hpp"
 
 namespace {
 
@@ -93,15 +94,10 @@ struct Replayed {
 };
 
 // What tavrel-replay makes of the line, on its own steps.
-Replayed replayed(const GameFolder& folder, std::uint32_t seed, const std::string& line) {
-    Replayed result;
-    testsupport::runInFolder(folder, [&] {
-        auto game = replay::makeGame();
-        replay::startFrom(*game, seed);
-        replay::applyCommands(*game, line);
-        result = {game->score, game->cleared};
-    });
-    return result;
+Replayed replayed(std::uint32_t seed, const std::string& line) {
+    SeededGame game(seed);
+    replay::applyCommands(game, line);
+    return {game.state().score, game.state().cleared};
 }
 
 TEST(Watching, PlaysTheLineAtItsPaceThroughTheCommandDispatch) {
@@ -138,7 +134,7 @@ TEST(Watching, StartsTheSeedsGameAndEndsOnTheCongratulationsWithTheReplaysScore)
     EXPECT_FALSE(draws(watched.frames.front(), "Welcome Tavrel"));
     EXPECT_TRUE(draws(watched.frames.front(), "Watching seed 1"));
 
-    const Replayed expected = replayed(folder, 1, line);
+    const Replayed expected = replayed(1, line);
     ASSERT_TRUE(expected.cleared);
     const auto& last = watched.frames.back();
     EXPECT_TRUE(draws(last, "Congratulations!"));
@@ -278,17 +274,18 @@ TEST(Watching, QuitsWithEscapeQOrAClosedWindow) {
 
 TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
     std::string error;
-    std::istringstream unused("9");
-    EXPECT_EQ(lineToWatch(5, std::string("2295"), unused, &error), "2295");
-    std::istringstream input("22\n96\n5\n");
-    EXPECT_EQ(lineToWatch(5, std::string("-"), input, &error), "22\n96\n5\n");
+    testsupport::InputPipe unused("9");
+    EXPECT_EQ(lineToWatch(5, std::string("2295"), unused.descriptor(), &error), "2295");
+    // Standard input keeps only the moves and restarts.
+    testsupport::InputPipe input("22\n96\n5\n");
+    EXPECT_EQ(lineToWatch(5, std::string("-"), input.descriptor(), &error), "22965");
     // A line without a single move would show a game standing still.
     for (const char* nothing : {"", "hello", "HNTQS8"}) {
         SCOPED_TRACE(nothing);
-        std::istringstream same(nothing);
+        testsupport::InputPipe same(nothing);
         error.clear();
-        EXPECT_EQ(lineToWatch(5, std::string(nothing), unused, &error), std::nullopt);
-        EXPECT_EQ(lineToWatch(5, std::string("-"), same, &error), std::nullopt);
+        EXPECT_EQ(lineToWatch(5, std::string(nothing), unused.descriptor(), &error), std::nullopt);
+        EXPECT_EQ(lineToWatch(5, std::string("-"), same.descriptor(), &error), std::nullopt);
         EXPECT_EQ(error, "the commands hold no move to watch (1, 2, 3, 4, 5, 6, 7, 9 or R)");
     }
 
@@ -298,10 +295,9 @@ TEST(Watching, TakesTheLineGivenFromStandardInputOrFromTheSolver) {
     folder.writeKeymap("KEY_Q = Q\n");
     for (const std::uint32_t seed : {0u, 123456u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::istringstream none;
-        const auto line = lineToWatch(seed, std::nullopt, none, &error);
+        const auto line = lineToWatch(seed, std::nullopt, -1, &error);
         ASSERT_TRUE(line.has_value()) << error;
-        const Replayed expected = replayed(folder, seed, *line);
+        const Replayed expected = replayed(seed, *line);
         EXPECT_TRUE(expected.cleared);
         EXPECT_EQ(expected.score,
                   solver::solve(solver::Position(seed), {solver::Goal::score}).finalScore);

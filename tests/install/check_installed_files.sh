@@ -19,10 +19,19 @@ findings="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-valida
 findings="$(appstreamcli validate-tree --no-net "$prefix" 2>&1)" || fail "appstreamcli validate-tree failed"
 grep -E '^ *[EWI]: ' <<<"$findings" && fail "appstreamcli validate-tree: $findings"
 
-manual="$prefix/share/man/man6/tavrel.6.gz"
-[[ -f "$manual" ]] || fail "no manual page at $manual"
-findings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)" || fail "man failed"
-[[ -z "$findings" ]] || fail "man --warnings: $findings"
+for name in tavrel tavrel-replay tavrel-solve; do
+  manual="$prefix/share/man/man6/$name.6.gz"
+  [[ -f "$manual" ]] || fail "no manual page at $manual"
+  findings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)" || fail "man $name failed"
+  [[ -z "$findings" ]] || fail "man --warnings $name: $findings"
+done
+
+# The installed tools read no game files: from /, they print what they print anywhere.
+seen="$(cd / && "$prefix/games/tavrel-replay" 123 222296357 2>&1)" || fail "tavrel-replay from / failed: $seen"
+[[ "$seen" == $'seed 123\nscore 12\nplayed 1\ncleared 0\nstack 1 2\nregisters 0 0 4\nstream 1 8 1 1 2 1 4 1 2 8\nhead 5' ]] ||
+  fail "tavrel-replay from / printed '$seen'"
+seen="$(cd / && "$prefix/games/tavrel-solve" 123 --goal win 2>&1)" || fail "tavrel-solve from / failed: $seen"
+[[ "$seen" == $'123\t1\t'* ]] || fail "tavrel-solve from / printed '$seen'"
 
 # The version the package carries is the one the changelog and the metainfo announce.
 changelog="$(zcat "$prefix/share/doc/tavrel/changelog.gz" | head -n 1)"

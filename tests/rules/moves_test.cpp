@@ -28,7 +28,7 @@ protected:
     }
 };
 
-std::vector<Tile> stackTiles(const Tavrel& game) {
+std::vector<Tile> stackTiles(const GameState& game) {
     return {game.stack.begin(), game.stack.begin() + game.stackCount};
 }
 
@@ -161,7 +161,7 @@ const MoveRow moveRows[] = {
     {"lower case does nothing", {{1}, {1, 1, 0}}, 'r', std::nullopt},
 };
 
-void setBoard(Tavrel& game, const Board& board) {
+void setBoard(GameState& game, const Board& board) {
     game.stack = board.stack;
     game.stack.resize((board.stack.size() + 9) / 10 * 10);
     game.stackCount = static_cast<std::int32_t>(board.stack.size());
@@ -173,6 +173,22 @@ void setBoard(Tavrel& game, const Board& board) {
     game.played = false;
 }
 
+// The board the row expects after its move; a move that rolled puts the seed's
+// first tile in the place it took from the stream.
+void expectRowOutcome(const GameState& game, const MoveRow& row, std::uint32_t seed) {
+    const Board& after = row.after ? *row.after : row.before;
+    EXPECT_EQ(show(stackTiles(game)), show(after.stack));
+    EXPECT_EQ(game.registers, after.registers);
+    EXPECT_EQ(game.score, after.score);
+    EXPECT_EQ(game.cleared, after.cleared);
+    EXPECT_EQ(game.played, row.after.has_value());
+    EXPECT_EQ(game.streamHead, after.head);
+    std::array<Tile, 10> expectedStream = fixedStream;
+    if (after.head != row.before.head)
+        expectedStream[row.before.head] = ReferenceRolls(seed).tile();
+    EXPECT_EQ(game.stream, expectedStream);
+}
+
 TEST_F(Rules, MovesByTheCommandTable) {
     constexpr std::uint32_t seed = 99;
     for (const MoveRow& row : moveRows) {
@@ -180,21 +196,29 @@ TEST_F(Rules, MovesByTheCommandTable) {
         setBoard(*game, row.before);
         rnd::setSeed(seed);
         runCommand(*game, row.command);
-
-        const Board& after = row.after ? *row.after : row.before;
-        const bool rolled = after.head != row.before.head;
-        EXPECT_EQ(show(stackTiles(*game)), show(after.stack));
-        EXPECT_EQ(game->registers, after.registers);
-        EXPECT_EQ(game->score, after.score);
-        EXPECT_EQ(game->cleared, after.cleared);
-        EXPECT_EQ(game->played, row.after.has_value());
-        EXPECT_EQ(game->streamHead, after.head);
+        expectRowOutcome(*game, row, seed);
 
         ReferenceRolls rolls(seed);
-        std::array<Tile, 10> expectedStream = fixedStream;
-        if (rolled) expectedStream[row.before.head] = rolls.tile();
-        EXPECT_EQ(game->stream, expectedStream);
+        if (row.after && row.after->head != row.before.head) rolls.roll();
         EXPECT_EQ(rnd::next(1000), rolls.roll()) << "a tile was rolled that should not be, or none";
+    }
+}
+
+// The same rows on the rules' plain value with a seed's rolls of its own: no
+// game object, back end, key map, random module or working folder.
+TEST(PlainRules, MoveByTheCommandTable) {
+    constexpr std::uint32_t seed = 99;
+    for (const MoveRow& row : moveRows) {
+        SCOPED_TRACE(std::string(row.what) + ", command " + row.command);
+        GameState game;
+        setBoard(game, row.before);
+        SeededRolls rolls(seed);
+        if (const std::optional<MoveCommand> move = moveOf(row.command)) {
+            rules::makeMove(game, rolls, *move);
+        }
+        expectRowOutcome(game, row, seed);
+        const bool rolled = row.after && row.after->head != row.before.head;
+        EXPECT_EQ(rolls.drawn(), rolled ? 1u : 0u);
     }
 }
 

@@ -23,7 +23,6 @@ namespace {
 
 using testsupport::TempFolder;
 
-using testsupport::expectMissingKeyMapReport;
 using testsupport::expectOneUsageLine;
 using testsupport::quoted;
 using testsupport::shownArguments;
@@ -150,7 +149,9 @@ TEST_F(ReplayTool, AgreesWithTheModelOnRandomGames) {
 }
 
 // Moves at both ends of a long stream of bytes that do nothing: the state is
-// right, and 40 MiB more input costs far less than 40 MiB more memory.
+// right, and 12 MiB more input costs far less than 12 MiB more memory. Past
+// the 16 MiB that a line may hold the input is refused, so an endless stream
+// (/dev/zero) ends.
 TEST_F(ReplayTool, ReadsStandardInputAsAStreamInSmallMemory) {
     const std::string head = "2222", tail = "96357";
     rulestest::ModelGame model(123);
@@ -159,12 +160,16 @@ TEST_F(ReplayTool, ReadsStandardInputAsAStreamInSmallMemory) {
     const StreamRun brief = replayStream(gameFolder, "123", head, 0, tail);
     ASSERT_EQ(brief.status, 0);
     EXPECT_EQ(brief.out, model.describe());
-    const StreamRun long_ = replayStream(gameFolder, "123", head, std::size_t{40} << 20, tail);
+    const StreamRun long_ = replayStream(gameFolder, "123", head, std::size_t{12} << 20, tail);
     ASSERT_EQ(long_.status, 0);
     EXPECT_EQ(long_.out, model.describe());
-    EXPECT_LT(long_.peakKiB, brief.peakKiB + 16 * 1024)
+    EXPECT_LT(long_.peakKiB, brief.peakKiB + 4 * 1024)
         << "peak " << long_.peakKiB << " KiB against " << brief.peakKiB
         << " KiB for a short stream";
+
+    const StreamRun endless = replayStream(gameFolder, "123", head, std::size_t{17} << 20, tail);
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.out, "");
 }
 
 TEST_F(ReplayTool, RefusesBadArgumentsWithOneUsageLine) {
@@ -190,9 +195,8 @@ TEST_F(ReplayTool, RefusesBadArgumentsWithOneUsageLine) {
     }
 }
 
-TEST(ReplayToolOutsideTheGameFolder, ReportsTheMissingKeyMapLikeTheGame) {
-    TempFolder empty;
-    expectMissingKeyMapReport(runReplay(empty, {"1", "2"}));
+TEST_F(ReplayTool, RunsFromAnyFolderWithNoGameFiles) {
+    testsupport::expectSameRunFromTheRoot(TAVREL_REPLAY_PATH, gameFolder, {"1", "2296357"});
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 
 using testsupport::TempFolder;
 
-using testsupport::expectMissingKeyMapReport;
 using testsupport::expectOneUsageLine;
 using testsupport::quoted;
 using testsupport::shownArguments;
@@ -179,9 +178,8 @@ TEST_F(SolveTool, RefusesBadArgumentsWithOneUsageLine) {
     }
 }
 
-TEST(SolveToolOutsideTheGameFolder, ReportsTheMissingKeyMapLikeTheGame) {
-    TempFolder empty;
-    expectMissingKeyMapReport(runSolve(empty, {"1"}));
+TEST_F(SolveTool, RunsFromAnyFolderWithNoGameFiles) {
+    testsupport::expectSameRunFromTheRoot(TAVREL_SOLVE_PATH, gameFolder, {"1", "--goal", "win"});
 }
 
 }  // namespace

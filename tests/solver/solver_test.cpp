@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
+#include "game/rules.hpp"
 #include "game/tavrel.hpp"
-#include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/headless_game.hpp"
@@ -14,10 +14,10 @@
 namespace {
 
 // Everything the moves touch, in one text, so a difference shows as a diff.
-std::string describe(const Tavrel& game) {
+std::string describe(const GameState& game, std::uint64_t rollsDrawn) {
     std::string text = "score " + std::to_string(game.score) + " cleared " +
                        std::to_string(game.cleared) + " rolls " +
-                       std::to_string(rnd::drawsSinceSeeding() - Tavrel::streamLength) + "\nstack";
+                       std::to_string(rollsDrawn - Tavrel::streamLength) + "\nstack";
     for (int i = 0; i < game.stackCount; ++i) text += ' ' + std::to_string(game.stack[i]);
     text += "\nregisters";
     for (Tile tile : game.registers) text += ' ' + std::to_string(tile);
@@ -27,6 +27,8 @@ std::string describe(const Tavrel& game) {
     }
     return text + '\n';
 }
+
+std::string describe(const Tavrel& game) { return describe(game, rnd::drawsSinceSeeding()); }
 
 std::string describe(const solver::Position& position) {
     const solver::Board& board = position.board();
@@ -51,15 +53,22 @@ protected:
     // Plays the commands on the game and on the solver's position side by side;
     // fails at the first move after which they differ.
     static void playBoth(std::uint32_t seed, const std::string& commands) {
-        replay::startFrom(*game, seed);
+        testsupport::startFrom(*game, seed);
         solver::Position position(seed);
+        SeededGame plain(seed);
         ASSERT_EQ(describe(position), describe(*game)) << "seed " << seed << " at the start";
         for (std::size_t i = 0; i < commands.size(); ++i) {
-            replay::applyCommands(*game, commands.substr(i, 1));
+            testsupport::applyCommands(*game, commands.substr(i, 1));
             position.apply(commands[i]);
+            plain.run(commands[i]);
             ASSERT_EQ(describe(position), describe(*game))
                 << "seed " << seed << ", after the commands " << commands.substr(0, i + 1);
+            ASSERT_EQ(describe(plain.state(), plain.rollsDrawn()), describe(*game))
+                << "the plain rules, seed " << seed << ", after " << commands.substr(0, i + 1);
         }
+        const auto fromPlain = solver::fromGame(plain);
+        ASSERT_TRUE(fromPlain.has_value()) << "seed " << seed << ", commands " << commands;
+        ASSERT_EQ(describe(*fromPlain), describe(position)) << "seed " << seed;
         const auto fromGame = solver::fromGame(*game);
         ASSERT_TRUE(fromGame.has_value()) << "seed " << seed << ", commands " << commands;
         ASSERT_EQ(describe(*fromGame), describe(position)) << "seed " << seed;
@@ -117,18 +126,18 @@ TEST_F(Solver, ReadsTheGamesPositionAfterRestartsAndTypedSeeds) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         // Typing a seed sets it and restarts, as startFrom does.
-        replay::startFrom(*game, 11);
-        replay::applyCommands(*game, "2222");
-        replay::startFrom(*game, row.seed);
-        replay::applyCommands(*game, row.commands);
+        testsupport::startFrom(*game, 11);
+        testsupport::applyCommands(*game, "2222");
+        testsupport::startFrom(*game, row.seed);
+        testsupport::applyCommands(*game, row.commands);
         const auto position = solver::fromGame(*game);
         ASSERT_TRUE(position.has_value());
         EXPECT_EQ(position->seed(), row.seed);
         EXPECT_EQ(describe(*position), describe(solver::positionAfter(row.seed, row.commands)));
     }
     // A roll count or seed that the stream does not show is refused, not guessed.
-    replay::startFrom(*game, 5);
-    replay::applyCommands(*game, "2222");
+    testsupport::startFrom(*game, 5);
+    testsupport::applyCommands(*game, "2222");
     const std::uint64_t drawn = rnd::drawsSinceSeeding();
     EXPECT_TRUE(solver::fromGame(*game, 5, drawn).has_value());
     EXPECT_FALSE(solver::fromGame(*game, 5, drawn + 1).has_value());
@@ -153,9 +162,9 @@ TEST_F(Solver, LinesClearTheGameWithTheScoreTheSolverGives) {
             solver::solve(solver::positionAfter(row.seed, row.from), {row.goal, 1, {}, nullptr});
         ASSERT_TRUE(solution.won);
         EXPECT_EQ(solution.line.find_first_not_of("12345679"), std::string::npos);
-        replay::startFrom(*game, row.seed);
-        replay::applyCommands(*game, row.from);
-        replay::applyCommands(*game, solution.line);
+        testsupport::startFrom(*game, row.seed);
+        testsupport::applyCommands(*game, row.from);
+        testsupport::applyCommands(*game, solution.line);
         EXPECT_TRUE(game->cleared);
         EXPECT_EQ(game->score, solution.finalScore);
         // The last move is the winning merge: the line stops where the game does.

@@ -36,11 +36,17 @@ inline std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A tool that hangs is stopped here and fails its test with status 124
+// instead of holding up the whole suite.
+inline std::string withTimeLimit(const std::string& program) {
+    return "timeout --kill-after=5 300 " + quoted(program);
+}
+
 // Runs the program in the folder with these arguments and standard input.
 inline ToolRun runTool(const std::string& program, const TempFolder& folder,
                        const std::vector<std::string>& arguments, const std::string& input = "") {
     folder.write("stdin", input);
-    std::string command = "cd " + quoted(folder.path().string()) + " && " + quoted(program);
+    std::string command = "cd " + quoted(folder.path().string()) + " && " + withTimeLimit(program);
     for (const std::string& argument : arguments) command += " " + quoted(argument);
     command += " <stdin >stdout 2>stderr";
     const int result = std::system(command.c_str());
@@ -57,13 +63,21 @@ inline void expectOneUsageLine(const ToolRun& run, const std::string& usageStart
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not exactly one line: " << run.err;
 }
 
-// A tool run outside the game folder fails as the game does without its key map.
-inline void expectMissingKeyMapReport(const ToolRun& run) {
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (No such file or "
-              "directory)\n");
+// The tools read no game files: run from the root folder, with no game
+// folder anywhere near, they print what they print in one.
+inline void expectSameRunFromTheRoot(const std::string& program, const TempFolder& gameFolder,
+                                     const std::vector<std::string>& arguments) {
+    const ToolRun inGameFolder = runTool(program, gameFolder, arguments);
+    std::string command = "cd / && " + withTimeLimit(program);
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    command += " </dev/null >" + quoted((gameFolder.path() / "root-stdout").string()) + " 2>" +
+               quoted((gameFolder.path() / "root-stderr").string());
+    const int result = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, 0);
+    EXPECT_EQ(inGameFolder.status, 0);
+    EXPECT_NE(inGameFolder.out, "");
+    EXPECT_EQ(slurp(gameFolder.path() / "root-stdout"), inGameFolder.out);
+    EXPECT_EQ(slurp(gameFolder.path() / "root-stderr"), "");
 }
 
 // The arguments in brackets, for a trace that names the row of a table.

@@ -447,8 +447,7 @@ TEST_F(RealWindow, PlayWatchesALineToTheCongratulations) {
     std::string seedOneLine;
     std::getline(fixture, seedOneLine);
     std::string error;
-    std::istringstream noInput;
-    const std::optional<std::string> solverLine = lineToWatch(7, std::nullopt, noInput, &error);
+    const std::optional<std::string> solverLine = lineToWatch(7, std::nullopt, -1, &error);
     ASSERT_TRUE(solverLine.has_value()) << error;
     struct Row {
         const char* what;

@@ -1,4 +1,8 @@
 // tavrel-demo SCRIPT [--trace FILE] [--timedemo]: the game headless.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +10,20 @@
 #include "lib/demo/demo_runner.hpp"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return demo::demoMain(arguments, std::cout, std::cerr);
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        const int status = demo::demoMain(arguments, std::cout, std::cerr);
+        // What --timedemo printed must reach its reader.
+        if (!std::cout.flush() || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "tavrel-demo: cannot write standard output (%s)\n",
+                         std::strerror(errno));
+            return 1;
+        }
+        return status;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tavrel-demo: unexpected error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "tavrel-demo: unexpected error: unknown failure\n");
+    }
+    return 1;
 }

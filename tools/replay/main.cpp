@@ -1,17 +1,18 @@
 // tavrel-replay SEED COMMANDS: replays a game headless and prints its final
-// state. Runs in the game folder, since the game object reads config/keymap.txt.
-#include <array>
+// state. Reads nothing but its arguments and standard input.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <exception>
 #include <string>
 #include <string_view>
 
-#include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
-#include "game/tavrel.hpp"
+#include "app/move_line.hpp"
+#include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
+#include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {
@@ -22,47 +23,51 @@ constexpr int usageStatus = 2;
 int usageError() {
     std::fputs(
         "usage: tavrel-replay SEED COMMANDS (SEED 0 to 4294967294; COMMANDS '-' reads standard "
-        "input; run in the game folder)\n",
+        "input)\n",
         stderr);
     return usageStatus;
 }
 
-int failure(const std::string& what, int cause) {
-    std::fprintf(stderr, "tavrel-replay: %s (%s)\n", what.c_str(), std::strerror(cause));
+int failure(const std::string& what, const std::string& reason) {
+    std::fprintf(stderr, "tavrel-replay: %s (%s)\n", what.c_str(), reason.c_str());
     return fatalStatus;
 }
 
 // Plays standard input a piece at a time, so a game of any length replays in
-// the same small memory. False, with errno set, when a read fails.
-bool applyStandardInput(Tavrel& game) {
-    std::array<char, 64 * 1024> piece;
-    for (;;) {
-        const std::size_t got = std::fread(piece.data(), 1, piece.size(), stdin);
-        replay::applyCommands(game, std::string_view(piece.data(), got));
-        if (got < piece.size()) return !std::ferror(stdin);
-    }
+// the same small memory.
+bool applyStandardInput(SeededGame& game, std::string* failure) {
+    return files::readStream(
+        STDIN_FILENO, moveLineInputLimit,
+        [&game](std::string_view piece) { replay::applyCommands(game, piece); }, failure);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc != 3) return usageError();
     const auto seed = rnd::parseSeed(argv[1]);
     if (!seed) return usageError();
 
     const std::string_view commands = argv[2];
-    try {
-        auto game = replay::makeGame();
-        replay::startFrom(*game, *seed);
-        if (commands != "-") {
-            replay::applyCommands(*game, commands);
-        } else if (!applyStandardInput(*game)) {
-            return failure("cannot read standard input", errno);
-        }
-        std::fputs(replay::describe(*game).c_str(), stdout);
-    } catch (const FatalError& error) {
-        return reportFatalError(error, nullptr);
+    SeededGame game(*seed);
+    std::string reason;
+    if (commands != "-") {
+        replay::applyCommands(game, commands);
+    } else if (!applyStandardInput(game, &reason)) {
+        return failure("cannot read standard input", reason);
     }
-    if (std::fflush(stdout) != 0) return failure("cannot write standard output", errno);
+    std::fputs(replay::describe(game).c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return failure("cannot write standard output", std::strerror(errno));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        return failure("unexpected error", error.what());
+    } catch (...) {
+        return failure("unexpected error", "unknown failure");
+    }
 }

@@ -1,21 +1,18 @@
 // tavrel-solve: finds a winning line for a seed, or for every seed of a range,
-// and prints only what the game's own rules confirm on replay. Runs in the game
-// folder, since the game object reads config/keymap.txt.
+// and prints only what the game's own rules confirm on replay. Reads nothing
+// but its arguments, standard input and its output file.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,10 +21,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
-#include "game/tavrel.hpp"
+#include "app/move_line.hpp"
+#include "game/commands.hpp"
+#include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
+#include "platform/files/read_file.hpp"
+#include "platform/files/write_file.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 
@@ -36,12 +35,15 @@ namespace {
 constexpr int usageStatus = 2;
 constexpr int largestEffort = 4;
 constexpr int largestJobs = 64;
+// Far beyond any winning line (some 4,000 moves), so a junk file is refused
+// without being held in memory.
+constexpr std::size_t maxResultLine = std::size_t{1} << 20;
 
 int usageError() {
     std::fputs(
         "usage: tavrel-solve SEED|--range A B [--goal win|score] [--effort 1-4] [--from COMMANDS] "
         "[--jobs N] [--output FILE] [--stats] (SEED 0 to 4294967294; COMMANDS '-' reads standard "
-        "input; run in the game folder)\n",
+        "input)\n",
         stderr);
     return usageStatus;
 }
@@ -152,12 +154,14 @@ Solved solveSeed(std::uint32_t seed, const Arguments& arguments) {
 
 // The printed line, after the game itself has replayed the solver's line: only
 // a line that clears the game with the solver's score is printed as won.
-std::string verifiedLine(Tavrel& game, std::uint32_t seed, const std::string& from,
-                         const solver::Solution& solution) {
-    replay::startFrom(game, seed);
-    replay::applyCommands(game, from);
+std::string verifiedLine(std::uint32_t seed, const std::string& from,
+                         const solver::Solution& solution, std::int64_t* finalScore) {
+    SeededGame replayed(seed);
+    replay::applyCommands(replayed, from);
+    const GameState& game = replayed.state();
     const std::int64_t before = game.score;
-    replay::applyCommands(game, solution.line);
+    replay::applyCommands(replayed, solution.line);
+    *finalScore = game.score;
     const bool won = solution.won && game.cleared && game.score == solution.finalScore;
     if (solution.won && !won) {
         std::fprintf(stderr,
@@ -171,93 +175,178 @@ std::string verifiedLine(Tavrel& game, std::uint32_t seed, const std::string& fr
            line + '\n';
 }
 
-// Seeds already in an output file, which is cut back to its last whole line so
-// that a run stopped while writing leaves nothing half written.
-std::optional<std::set<std::uint32_t>> readDone(const std::string& path, std::string& problem) {
-    std::set<std::uint32_t> done;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return done;  // nothing written yet
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
-    std::size_t number = 0;
-    for (std::size_t start = 0; start < whole;) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line(text.data() + start, end - start);
-        ++number;
+// A line as tavrel-solve writes it: SEED, WON 0 or 1, SCORE, MOVES equal to
+// LINE's length, LINE of move characters only (empty unless won).
+std::optional<std::uint32_t> seedOfResultLine(std::string_view line) {
+    std::string_view fields[5];
+    for (std::string_view& field : fields) {
         const std::size_t tab = line.find('\t');
-        const auto seed =
-            tab == std::string_view::npos ? std::nullopt : rnd::parseSeed(line.substr(0, tab));
-        if (!seed || std::count(line.begin(), line.end(), '\t') != 4) {
-            problem = path + " line " + std::to_string(number) + " is not a tavrel-solve line";
-            return std::nullopt;
-        }
-        done.insert(*seed);
-        start = end + 1;
+        if (&field != &fields[4] && tab == std::string_view::npos) return std::nullopt;
+        field = line.substr(0, tab);
+        line = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
     }
-    if (whole != text.size()) {
-        in.close();
-        std::error_code error;
-        std::filesystem::resize_file(path, whole, error);
-        if (error) {
-            problem = "cannot cut the unfinished last line of " + path + ": " + error.message();
-            return std::nullopt;
-        }
+    const auto [seedText, wonText, scoreText, movesText, moves] = fields;
+    const auto seed = rnd::parseSeed(seedText);
+    std::int64_t score = 0;
+    const auto scoreRead =
+        std::from_chars(scoreText.data(), scoreText.data() + scoreText.size(), score);
+    const auto count = parseCount(movesText, 0, static_cast<int>(maxResultLine));
+    const bool won = wonText == "1";
+    if (!seed || (!won && wonText != "0") || scoreText.empty() || scoreText.front() == '-' ||
+        scoreRead.ec != std::errc{} || scoreRead.ptr != scoreText.data() + scoreText.size() ||
+        !count || static_cast<std::size_t>(*count) != moves.size() || won == moves.empty() ||
+        !std::all_of(moves.begin(), moves.end(), [](char c) { return moveOf(c).has_value(); })) {
+        return std::nullopt;
     }
+    return seed;
+}
+
+// Seeds already in an output file, sorted, which is cut back to its last whole
+// line so that a run stopped while writing leaves nothing half written. Read
+// in pieces: the file is as long as the runs made it, a line never longer
+// than maxResultLine.
+std::optional<std::vector<std::uint32_t>> readDone(files::OutputFile& file, const std::string& path,
+                                                   std::string& problem) {
+    std::vector<std::uint32_t> done;
+    std::string pending;  // the line being read
+    std::uintmax_t whole = 0, number = 0;
+    bool bad = false;
+    std::string failure;
+    const bool read = files::readStream(
+        file.descriptor(), std::numeric_limits<std::size_t>::max(),
+        [&](std::string_view piece) {
+            while (!bad && !piece.empty()) {
+                const std::size_t end = piece.find('\n');
+                pending += piece.substr(0, end);
+                if (end == std::string_view::npos) {
+                    bad = pending.size() > maxResultLine;
+                    return;
+                }
+                piece.remove_prefix(end + 1);
+                ++number;
+                const auto seed = seedOfResultLine(pending);
+                bad = !seed;
+                if (seed) done.push_back(*seed);
+                whole += pending.size() + 1;
+                pending.clear();
+            }
+        },
+        &failure);
+    if (!read) {
+        problem = "cannot read " + path + " (" + failure + ")";
+        return std::nullopt;
+    }
+    if (bad) {
+        problem = path + " line " + std::to_string(number + (pending.empty() ? 0 : 1)) +
+                  " is not a tavrel-solve line";
+        return std::nullopt;
+    }
+    if (!pending.empty() && !file.cut(whole, &failure)) {
+        problem = "cannot cut the unfinished last line of " + path + " (" + failure + ")";
+        return std::nullopt;
+    }
+    std::sort(done.begin(), done.end());
+    done.erase(std::unique(done.begin(), done.end()), done.end());
     return done;
 }
 
+// The seeds of the range that have no line yet, in order, one at a time: the
+// range's length costs no memory.
+class SeedsToSolve {
+public:
+    SeedsToSolve(std::uint32_t first, std::uint32_t last, const std::vector<std::uint32_t>& done)
+        : next_(first), done_(done), skip_(std::lower_bound(done.begin(), done.end(), first)) {
+        const auto past = std::upper_bound(done.begin(), done.end(), last);
+        count_ = std::uint64_t{last} - first + 1 - static_cast<std::uint64_t>(past - skip_);
+    }
+    std::uint64_t count() const { return count_; }
+    // Only while seeds are left.
+    std::uint32_t take() {
+        while (skip_ != done_.end() && *skip_ == next_) {
+            ++skip_;
+            ++next_;
+        }
+        return static_cast<std::uint32_t>(next_++);
+    }
+
+private:
+    std::uint64_t next_;
+    const std::vector<std::uint32_t>& done_;
+    std::vector<std::uint32_t>::const_iterator skip_;
+    std::uint64_t count_ = 0;
+};
+
 // Solves seeds on worker threads and hands the results back in seed order.
+// Workers stay at most `lead` seeds ahead of the printing, in a ring of that
+// many places, so memory stays bounded whatever the range.
 class Workers {
 public:
-    Workers(const std::vector<std::uint32_t>& seeds, const Arguments& arguments)
-        : seeds(seeds), arguments(arguments), results(seeds.size()) {
+    struct Result {
+        std::uint32_t seed = 0;
+        Solved solved;
+        std::exception_ptr failure;
+    };
+
+    Workers(SeedsToSolve& seeds, const Arguments& arguments)
+        : seeds(seeds), arguments(arguments), results(lead) {
         for (unsigned i = 0; i < arguments.jobs; ++i) threads.emplace_back([this] { work(); });
     }
     ~Workers() {
-        stopping = true;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
         ready.notify_all();
         for (std::thread& thread : threads) thread.join();
     }
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    Solved take(std::size_t index) {
+    // The index-th seed's result; a failure of its search is thrown here.
+    Result take(std::uint64_t index) {
         std::unique_lock lock(mutex);
-        ready.wait(lock, [&] { return results[index].has_value(); });
-        Solved solved = std::move(*results[index]);
-        results[index].reset();
+        std::optional<Result>& place = results[index % lead];
+        ready.wait(lock, [&] { return place.has_value(); });
+        Result result = std::move(*place);
+        place.reset();
         taken = index + 1;
         ready.notify_all();
-        return solved;
+        if (result.failure) std::rethrow_exception(result.failure);
+        return result;
     }
 
 private:
-    // Workers stay this far ahead of the printing at most, so memory stays bounded.
     static constexpr std::size_t lead = 256;
 
     void work() {
         for (;;) {
-            std::size_t index = 0;
+            std::uint64_t index = 0;
+            Result result;
             {
                 std::unique_lock lock(mutex);
                 ready.wait(lock, [&] { return stopping || next < taken + lead; });
-                if (stopping || next >= seeds.size()) return;
+                if (stopping || next >= seeds.count()) return;
                 index = next++;
+                result.seed = seeds.take();
             }
-            Solved solved = solveSeed(seeds[index], arguments);
+            try {
+                result.solved = solveSeed(result.seed, arguments);
+            } catch (...) {
+                result.failure = std::current_exception();
+            }
             std::lock_guard lock(mutex);
-            results[index] = std::move(solved);
+            results[index % lead] = std::move(result);
             ready.notify_all();
         }
     }
 
-    const std::vector<std::uint32_t>& seeds;
+    SeedsToSolve& seeds;
     const Arguments& arguments;
-    std::vector<std::optional<Solved>> results;
+    std::vector<std::optional<Result>> results;
     std::mutex mutex;
     std::condition_variable ready;
-    std::size_t next = 0;
-    std::size_t taken = 0;
+    std::uint64_t next = 0;
+    std::uint64_t taken = 0;
     bool stopping = false;
     std::vector<std::thread> threads;
 };
@@ -285,7 +374,8 @@ private:
 };
 
 struct Figures {
-    std::vector<double> milliseconds;
+    std::size_t seeds = 0;
+    std::vector<double> milliseconds;  // with --stats only
     std::vector<std::int64_t> scores;  // of won seeds
     std::size_t won = 0;
     std::size_t searchBytes = 0;
@@ -297,7 +387,7 @@ T at(std::vector<T>& sorted, double fraction) {
 }
 
 void printFigures(Figures& figures, double wallSeconds) {
-    const std::size_t seeds = figures.milliseconds.size();
+    const std::size_t seeds = figures.seeds;
     std::fprintf(stderr, "seeds %zu, won %zu, wall %.1f s\n", seeds, figures.won, wallSeconds);
     if (seeds > 0) {
         std::sort(figures.milliseconds.begin(), figures.milliseconds.end());
@@ -325,57 +415,58 @@ void printFigures(Figures& figures, double wallSeconds) {
                  static_cast<double>(usage.ru_maxrss) / 1e3);
 }
 
+int failed(const std::string& message) {
+    std::fprintf(stderr, "tavrel-solve: %s\n", message.c_str());
+    return 1;
+}
+
 int run(const Arguments& arguments) {
-    std::set<std::uint32_t> done;
+    std::vector<std::uint32_t> done;
+    files::OutputFile file;
     if (!arguments.output.empty()) {
+        std::string failure;
+        if (!file.open(arguments.output, files::OutputFile::Mode::append, &failure))
+            return failed("cannot write " + arguments.output + " (" + failure + ")");
+        // Two runs on one file would each write every seed.
+        if (!file.lockAlone())
+            return failed(arguments.output + " is in use by another tavrel-solve run");
         std::string problem;
-        auto read = readDone(arguments.output, problem);
-        if (!read) {
-            std::fprintf(stderr, "tavrel-solve: %s\n", problem.c_str());
-            return 1;
-        }
+        auto read = readDone(file, arguments.output, problem);
+        if (!read) return failed(problem);
         done = std::move(*read);
     }
-    std::vector<std::uint32_t> seeds;
-    for (std::uint64_t seed = arguments.first; seed <= arguments.last; ++seed) {
-        if (!done.contains(static_cast<std::uint32_t>(seed))) {
-            seeds.push_back(static_cast<std::uint32_t>(seed));
-        }
-    }
+    SeedsToSolve seeds(arguments.first, arguments.last, done);
+    auto write = [&](const std::string& line) {
+        std::string failure;
+        if (file.isOpen() ? file.write(line, &failure)
+                          : files::writeAll(STDOUT_FILENO, line, &failure))
+            return true;
+        failed("cannot write " + (file.isOpen() ? arguments.output : "standard output") + " (" +
+               failure + ")");
+        return false;
+    };
 
-    std::ofstream file;
-    if (!arguments.output.empty()) {
-        file.open(arguments.output, std::ios::binary | std::ios::app);
-        if (!file) {
-            std::fprintf(stderr, "tavrel-solve: cannot write %s\n", arguments.output.c_str());
-            return 1;
-        }
-    }
-    std::ostream& out = arguments.output.empty() ? std::cout : file;
-
-    auto game = replay::makeGame();
     const auto started = std::chrono::steady_clock::now();
     Figures figures;
-    Progress progress(seeds.size());
+    Progress progress(seeds.count());
     {
         Workers workers(seeds, arguments);
-        for (std::size_t i = 0; i < seeds.size(); ++i) {
-            const Solved solved = workers.take(i);
-            const std::string line = verifiedLine(*game, seeds[i], arguments.from, solved.solution);
-            out << line << std::flush;
-            if (!out) {
-                std::fprintf(stderr, "tavrel-solve: cannot write the line of seed %u\n", seeds[i]);
-                return 1;
-            }
+        for (std::uint64_t i = 0; i < seeds.count(); ++i) {
+            const Workers::Result result = workers.take(i);
+            std::int64_t finalScore = 0;
+            const std::string line =
+                verifiedLine(result.seed, arguments.from, result.solved.solution, &finalScore);
+            if (!write(line)) return 1;
             const bool won = line[line.find('\t') + 1] == '1';
             figures.won += won;
-            figures.milliseconds.push_back(solved.milliseconds);
-            if (won) figures.scores.push_back(game->score);
-            figures.searchBytes = std::max(figures.searchBytes, solved.solution.searchBytes);
+            if (arguments.stats) figures.milliseconds.push_back(result.solved.milliseconds);
+            if (won && arguments.stats) figures.scores.push_back(finalScore);
+            figures.searchBytes = std::max(figures.searchBytes, result.solved.solution.searchBytes);
+            figures.seeds = i + 1;
             progress.update(i + 1, figures.won);
         }
     }
-    progress.update(seeds.size(), figures.won, true);
+    progress.update(seeds.count(), figures.won, true);
     if (arguments.stats) {
         printFigures(
             figures,
@@ -387,15 +478,18 @@ int run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto arguments = parseArguments(argc, argv);
-    if (!arguments) return usageError();
-    if (arguments->from == "-") {
-        arguments->from.assign(std::istreambuf_iterator<char>(std::cin),
-                               std::istreambuf_iterator<char>());
-    }
     try {
+        auto arguments = parseArguments(argc, argv);
+        if (!arguments) return usageError();
+        if (arguments->from == "-") {
+            std::string failure;
+            if (!readMoveLine(STDIN_FILENO, &arguments->from, &failure))
+                return failed("cannot read standard input (" + failure + ")");
+        }
         return run(*arguments);
-    } catch (const FatalError& error) {
-        return reportFatalError(error, nullptr);
+    } catch (const std::exception& error) {
+        return failed(std::string("unexpected error (") + error.what() + ")");
+    } catch (...) {
+        return failed("unexpected error (unknown failure)");
     }
 }

@@ -1,0 +1,20 @@
+// Lines of play given as text: on the command line, on standard input, in
+// tavrel-solve's files. Only moves and restarts count; every other character
+// is passed over, as the frame loop passes over what it does not know.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A game is some 4,000 moves; restarts make a line longer, never this long.
+inline constexpr std::size_t moveLineInputLimit = std::size_t{16} << 20;
+
+// The moves and restarts of the text, in order.
+std::string lineCommandsOf(std::string_view text);
+
+// Reads a line of play from an open descriptor (standard input) a piece at a
+// time, keeping only its moves and restarts, so junk costs no memory. False
+// with the reason in *failure when a read fails or more than
+// moveLineInputLimit bytes come.
+bool readMoveLine(int descriptor, std::string* line, std::string* failure);

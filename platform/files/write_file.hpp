@@ -1,0 +1,48 @@
+// The one way the programs write a file they are told to write (a trace, the
+// solver's results): only a regular file or a new one, never blocking on a FIFO
+// or a device, every failed write told with its reason.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+class OutputFile {
+public:
+    enum class Mode { replace, append };
+
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Creates the file or opens the regular file there (emptied for replace).
+    // False with the reason in *failure: the C library's text, or "not a
+    // regular file". Opened for reading too, so an append can look at what
+    // is there first.
+    bool open(const std::string& path, Mode mode, std::string* failure);
+
+    // Takes the file for this process alone, without waiting: false when
+    // another process holds it.
+    bool lockAlone();
+
+    // Writes all of the bytes; false with the reason when they do not all go.
+    bool write(std::string_view bytes, std::string* failure);
+
+    // Cuts the file to its first `size` bytes.
+    bool cut(std::uintmax_t size, std::string* failure);
+
+    int descriptor() const { return descriptor_; }
+    bool isOpen() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_ = -1;
+};
+
+// Writes all of the bytes to an open descriptor (standard output);
+// false with the reason when they do not all go.
+bool writeAll(int descriptor, std::string_view bytes, std::string* failure);
+
+}  // namespace files
