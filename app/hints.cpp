@@ -6,10 +6,7 @@
 #include "solver/solver.hpp"
 #include "view/hint.hpp"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // The plan's next move when the game still stands on the plan's line (the
 // player followed it, or did not move); else the first move of a new search.

@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
             std::fputs(usageText(), stdout);
             return finishStandardOutput();
         }
+        if (const auto* error = std::get_if<UsageError>(&commandLine)) {
+            std::fprintf(stderr, "tavrel: %s\n%s", error->message.c_str(), usageText());
+            return usageErrorStatus;
         }
         return play(std::get<LaunchOptions>(commandLine), &showBox, &backend);
     } catch (const FatalError& error) {
