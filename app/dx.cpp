@@ -52,3 +52,4 @@ int dx_DrawString(int x, int y, const char* text, unsigned colour, unsigned edge
 int dx_KeyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {
     return backend().keyInputNumber(x, y, largest, smallest, cancelAllowed);
 }
+const char* dx_GetFailureReason() { return backend().getFailureReason(); }

@@ -22,3 +22,7 @@ int dx_DeleteGraph(int handle, int logOutFlag);
 int dx_DrawGraph(int x, int y, int handle, int transparent);
 int dx_DrawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour);
 int dx_KeyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed);
+// Why the last DxLib_Init, LoadGraph or LoadDivGraph that failed did so, in a
+// line naming what failed ("no display: DISPLAY is not set", "data/X.png: not
+// a regular file"); empty when none failed. Valid until the next dx_ call.
+const char* dx_GetFailureReason();

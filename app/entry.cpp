@@ -1,6 +1,7 @@
 // The entry routine and frame loop; turns pushed keys into game commands.
 #include "app/entry.hpp"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -120,11 +121,16 @@ void runEntryRoutine(FrameDriver& driver) {
     dx_SetGraphMode(300, 450, 16, 60);
     dx_ChangeWindowMode(1);
     dx_SetWindowText("tavrel");
-    if (dx_DxLib_Init() == -1) throw GraphicsStartError("DXライブラリの初期化に失敗");
+    if (dx_DxLib_Init() == -1)
+        throw GraphicsStartError("DXライブラリの初期化に失敗", dx_GetFailureReason());
     LibraryShutdownGuard shutdownGuard;
 
     { KeyTable fillKeyNames; }
     auto game = std::make_unique<Tavrel>();
+    // A picture the game does without costs only its frame; the player still
+    // hears which one failed, and why.
+    for (const std::string& problem : game->pictureProblems)
+        std::fprintf(stderr, "tavrel: %s\n", problem.c_str());
     driver.start(*game);
 
     for (;;) {

@@ -9,7 +9,9 @@
 
 ErrorReport makeErrorReport(const FatalError& error) {
     std::string caption = error.typeName();
-    return {caption, caption + ": " + error.what() + "\n"};
+    std::string text = caption + ": " + error.what() + "\n";
+    if (!error.detail().empty()) text += error.detail() + "\n";
+    return {caption, text};
 }
 
 int reportFatalError(const FatalError& error, const MessageBoxShower& showMessageBox) {

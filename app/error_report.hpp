@@ -1,5 +1,6 @@
-// The report of a fatal error: "Type: message" and a line break, on standard
-// error always, and in a message box where the program's caller wants one.
+// The report of a fatal error: "Type: message" and a line break, then the
+// error's detail on a line of its own when it has one; on standard error
+// always, and in a message box where the program's caller wants one.
 #pragma once
 
 #include <functional>
@@ -10,7 +11,7 @@ class FatalError;
 
 struct ErrorReport {
     std::string caption;  // the error's type name
-    std::string text;     // caption, ": ", message, line break
+    std::string text;     // caption, ": ", message, line break; detail, line break
 };
 
 ErrorReport makeErrorReport(const FatalError& error);

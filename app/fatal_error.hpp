@@ -4,12 +4,21 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class FatalError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // The message stays fixed for each kind of failure; the detail names what
+    // failed and why ("data/StackImage.png: 1x1 pixels, needs 60x240"), when
+    // that is known.
+    explicit FatalError(const std::string& message, std::string detail = {})
+        : std::runtime_error(message), detail_(std::move(detail)) {}
+    const std::string& detail() const noexcept { return detail_; }
     // Shown to the player as the caption of the error report.
     virtual const char* typeName() const noexcept = 0;
+
+private:
+    std::string detail_;
 };
 
 // The window or drawing could not be started.

@@ -20,6 +20,7 @@
 #include "app/player_folder.hpp"
 #include "app/settings.hpp"
 #include "app/watch.hpp"
+#include "game/tavrel.hpp"
 #include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -101,9 +102,10 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
     const int scale = options.printPaths ? LaunchOptions::autoScale
                                          : windowScale(options, &notes.settingsProblem);
     platform::installBackend(&backend->emplace(platform::WindowOptions{
-        .scale = scale, .fullscreen = options.fullscreen, .tell = [](const std::string& note) {
-            std::fprintf(stderr, "tavrel: %s\n", note.c_str());
-        }}));
+        .scale = scale,
+        .fullscreen = options.fullscreen,
+        .tell = [](const std::string& note) { std::fprintf(stderr, "tavrel: %s\n", note.c_str()); },
+        .earlyPictures = Tavrel::pictureFiles()}));
     const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
     if (options.printPaths) {
         std::fputs(describeGameFiles(files).c_str(), stdout);

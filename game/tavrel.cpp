@@ -1,6 +1,8 @@
 // Construction and restart of the game object.
 #include "game/tavrel.hpp"
 
+#include <array>
+
 #include "game/tile_of_roll.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "rnd/rnd.hpp"
@@ -8,6 +10,20 @@
 namespace {
 
 constexpr std::uint32_t largestStartSeed = 999999;
+
+// Each board area's tile picture and case picture.
+constexpr std::array<const char*, 2> stackFiles{"data/StackImage.png", "data/StackCase.png"};
+constexpr std::array<const char*, 2> registerFiles{"data/RegisterImage.png",
+                                                   "data/RegisterCase.png"};
+constexpr std::array<const char*, 2> streamFiles{"data/StreamImage.png", "data/StreamCase.png"};
+constexpr std::array tutorialPages{
+    "data/Tutorial/Tutor_Reg1.png",   "data/Tutorial/Tutor_Reg2.png",
+    "data/Tutorial/Tutor_Stk1.png",   "data/Tutorial/Tutor_Stk2.png",
+    "data/Tutorial/Tutor_Strm1.png",  "data/Tutorial/Tutor_Strm2.png",
+    "data/Tutorial/Tutor_Strm3.png",  "data/Tutorial/Tutor_Score1.png",
+    "data/Tutorial/Tutor_Score2.png", "data/Tutorial/Tutor_Seed1.png",
+    "data/Tutorial/Tutor_Seed2.png",
+};
 
 HandleMap emptyHandleMap() {
     HandleMap map;
@@ -27,18 +43,11 @@ Tavrel::Tavrel() {
     stackTiles = emptyHandleMap();
     registerTiles = emptyHandleMap();
     streamTiles = emptyHandleMap();
-    loadStackImages("data/StackImage.png", "data/StackCase.png");
-    loadRegisterImages("data/RegisterImage.png", "data/RegisterCase.png");
-    loadStreamImages("data/StreamImage.png", "data/StreamCase.png");
+    loadStackImages(stackFiles[0], stackFiles[1]);
+    loadRegisterImages(registerFiles[0], registerFiles[1]);
+    loadStreamImages(streamFiles[0], streamFiles[1]);
 
-    tutorialPaths = {
-        "data/Tutorial/Tutor_Reg1.png",   "data/Tutorial/Tutor_Reg2.png",
-        "data/Tutorial/Tutor_Stk1.png",   "data/Tutorial/Tutor_Stk2.png",
-        "data/Tutorial/Tutor_Strm1.png",  "data/Tutorial/Tutor_Strm2.png",
-        "data/Tutorial/Tutor_Strm3.png",  "data/Tutorial/Tutor_Score1.png",
-        "data/Tutorial/Tutor_Score2.png", "data/Tutorial/Tutor_Seed1.png",
-        "data/Tutorial/Tutor_Seed2.png",
-    };
+    tutorialPaths.assign(tutorialPages.begin(), tutorialPages.end());
     loadTutorial();
 
     lastRoll = KeyConfig::load(KeyConfig::mapPath());
@@ -47,6 +56,14 @@ Tavrel::Tavrel() {
     } else if (lastRoll > 0) {
         notice = std::to_string(lastRoll) + " Keys Loaded";
     }
+}
+
+std::vector<std::string> Tavrel::pictureFiles() {
+    std::vector<std::string> files;
+    for (const auto& area : {stackFiles, registerFiles, streamFiles})
+        files.insert(files.end(), area.begin(), area.end());
+    files.insert(files.end(), tutorialPages.begin(), tutorialPages.end());
+    return files;
 }
 
 void Tavrel::reset() {

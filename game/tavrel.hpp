@@ -31,6 +31,8 @@ public:
     // Seeds the random source, fills the stream, loads every picture and reads
     // the key map; throws the fatal errors of those steps.
     Tavrel();
+    // Every picture file the constructor loads, in the order it loads them.
+    static std::vector<std::string> pictureFiles();
     virtual ~Tavrel() = default;
     Tavrel(const Tavrel&) = delete;
     Tavrel& operator=(const Tavrel&) = delete;
@@ -68,6 +70,9 @@ public:
     ImageHandle streamCase = 0;
     std::vector<std::string> tutorialPaths;
     std::vector<ImageHandle> tutorialImages;
+    // Pictures that failed to load without stopping the game (the cases), each
+    // as the back end gave the file and the reason.
+    std::vector<std::string> pictureProblems;
     // Also holds the key map's load result after construction and the typed seed.
     std::int32_t lastRoll = 0;
 };

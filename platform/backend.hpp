@@ -27,6 +27,7 @@ public:
     virtual int drawString(int x, int y, const char* text, unsigned colour,
                            unsigned edgeColour) = 0;
     virtual int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) = 0;
+    virtual const char* getFailureReason() = 0;
 };
 
 // The back end the dx_ operations forward to; the caller keeps ownership and

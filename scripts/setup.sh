@@ -5,8 +5,9 @@ set -euo pipefail
 
 purpose="${1:-test}"
 # xfonts-base: the X core fonts SDL's error message box draws its text with.
-packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
-          xfonts-base)
+# libpng-dev: the pictures are checked with libpng directly.
+packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
+          fonts-dejavu-core xfonts-base)
 if [[ "$purpose" == package || "$purpose" == test ]]; then
   # dpkg-buildflags, dpkg-shlibdeps and the file type check that CPack's Debian packager uses.
   packages+=(dpkg-dev file)

@@ -25,7 +25,7 @@ constexpr AreaPictures streamPictures{4, Tavrel::_StreamImageSize, 20,
                                       "StreamImageの読み込みに失敗"};
 
 void loadArea(const AreaPictures& area, const std::string& picturePath, const std::string& casePath,
-              HandleMap& tiles, ImageHandle& caseHandle) {
+              HandleMap& tiles, ImageHandle& caseHandle, std::vector<std::string>& problems) {
     for (const auto& [value, handle] : tiles) {
         if (handle != 0) dx_DeleteGraph(handle, 0);
     }
@@ -33,7 +33,7 @@ void loadArea(const AreaPictures& area, const std::string& picturePath, const st
     std::vector<int> handles(area.cells, 0);
     if (dx_LoadDivGraph(picturePath.c_str(), area.cells, 1, area.cells, area.cellWidth,
                         area.cellHeight, handles.data(), 0) == -1) {
-        throw PictureLoadError(area.failureMessage);
+        throw PictureLoadError(area.failureMessage, dx_GetFailureReason());
     }
     Tile value = 1;
     for (int handle : handles) {
@@ -44,18 +44,20 @@ void loadArea(const AreaPictures& area, const std::string& picturePath, const st
     if (caseHandle != 0) dx_DeleteGraph(caseHandle, 0);
     // A case that fails to load is drawn as the failed handle; the game goes on.
     caseHandle = dx_LoadGraph(casePath.c_str(), 0);
+    if (caseHandle == -1)
+        problems.push_back(std::string(dx_GetFailureReason()) + "; played without this case");
 }
 
 }  // namespace
 
 void Tavrel::loadStackImages(const std::string& picturePath, const std::string& casePath) {
-    loadArea(stackPictures, picturePath, casePath, stackTiles, stackCase);
+    loadArea(stackPictures, picturePath, casePath, stackTiles, stackCase, pictureProblems);
 }
 
 void Tavrel::loadRegisterImages(const std::string& picturePath, const std::string& casePath) {
-    loadArea(registerPictures, picturePath, casePath, registerTiles, registerCase);
+    loadArea(registerPictures, picturePath, casePath, registerTiles, registerCase, pictureProblems);
 }
 
 void Tavrel::loadStreamImages(const std::string& picturePath, const std::string& casePath) {
-    loadArea(streamPictures, picturePath, casePath, streamTiles, streamCase);
+    loadArea(streamPictures, picturePath, casePath, streamTiles, streamCase, pictureProblems);
 }

@@ -107,7 +107,8 @@ void Tavrel::loadTutorial() {
     for (std::size_t i = 0; i < tutorialPaths.size(); ++i) {
         if (tutorialImages[i] != 0) continue;  // already loaded
         tutorialImages[i] = dx_LoadGraph(tutorialPaths[i].c_str(), 0);
-        if (tutorialImages[i] == -1) throw PictureLoadError("チュートリアル画像の読み込みに失敗");
+        if (tutorialImages[i] == -1)
+            throw PictureLoadError("チュートリアル画像の読み込みに失敗", dx_GetFailureReason());
     }
 }
 

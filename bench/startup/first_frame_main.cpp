@@ -10,6 +10,7 @@
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "game/tavrel.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ public:
 int main(int argc, char** argv) {
     const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
     if (scale < 1 || scale > platform::WindowOptions::largestScale) return 2;
-    FirstFrameBackend backend({.scale = scale});
+    FirstFrameBackend backend({.scale = scale, .earlyPictures = Tavrel::pictureFiles()});
     platform::installBackend(&backend);
     try {
         runEntryRoutine();

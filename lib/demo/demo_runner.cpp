@@ -9,6 +9,7 @@
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "game/tavrel.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"
 
@@ -86,6 +87,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
     platform::ScriptedBackend::Options backendOptions;
     backendOptions.timedemo = options.timedemo;
+    backendOptions.earlyPictures = Tavrel::pictureFiles();
     if (traceFile.isOpen() || options.traceSink) {
         backendOptions.trace = [&traceFile, &options](const std::string& line) {
             if (traceFile.isOpen()) traceFile.add(line);
@@ -107,8 +109,6 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         return scriptFailureStatus;
     } catch (const FatalError& error) {
         // The game's own report, without the message box a player would see.
-        if (!backend.startFailure().empty())
-            err << "tavrel-demo: " << backend.startFailure() << "\n";
         err << makeErrorReport(error).text;
         status = 1;
     } catch (const std::exception& error) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
 
 #include "platform/files/read_file.hpp"
 
@@ -27,59 +26,6 @@ SDL_Color toSdlColour(unsigned colour) {
     return SDL_Color{static_cast<Uint8>((colour >> 16) & 0xFF),
                      static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF),
                      0xFF};
-}
-
-// No picture or font of the game comes near this; a larger file (a wrong
-// symlink, a device) is refused before it is read.
-constexpr std::size_t fileLimit = std::size_t{16} << 20;
-// A whole picture (a case, a tutorial page) may be this many times the window
-// in each direction; the game only ever shows the part inside the window.
-constexpr int wholePictureWindows = 4;
-
-std::uint32_t bigEndian32(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-           std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-// A PNG whose chunks are all there, from a sane IHDR to IEND, each with the
-// right checksum, and its size from the header. Missing, truncated, foreign
-// and damaged files fail here, at load time, without decoding a pixel.
-bool soundPng(const std::string& file, int* width, int* height) {
-    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    const std::size_t size = file.size();
-    if (size < 8 || !std::equal(signature, signature + 8, bytes)) return false;
-    bool sawImageData = false;
-    for (std::size_t at = 8; size - at >= 12;) {
-        const std::uint32_t length = bigEndian32(&bytes[at]);
-        if (length > size - at - 12) return false;
-        const unsigned char* type = &bytes[at + 4];
-        const unsigned char* data = &bytes[at + 8];
-        // The checksum covers the chunk's type and data.
-        if (SDL_crc32(0, type, 4 + std::size_t{length}) != bigEndian32(data + length)) return false;
-        const std::string_view name(reinterpret_cast<const char*>(type), 4);
-        if (at == 8) {
-            if (name != "IHDR" || length != 13) return false;
-            const std::uint32_t w = bigEndian32(data);
-            const std::uint32_t h = bigEndian32(data + 4);
-            if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
-            *width = static_cast<int>(w);
-            *height = static_cast<int>(h);
-        }
-        if (name == "IDAT") sawImageData = true;
-        if (name == "IEND") return sawImageData;
-        at += 12 + std::size_t{length};
-    }
-    return false;
-}
-
-// The picture file's bytes when it is a sound PNG no larger than the limits
-// (in pixels), with its size; false for anything else.
-bool readPng(const std::string& path, int widthLimit, int heightLimit, std::string* bytes,
-             int* width, int* height) {
-    std::string ignoredReason;
-    return files::readRegularFile(path, fileLimit, bytes, &ignoredReason) &&
-           soundPng(*bytes, width, height) && *width <= widthLimit && *height <= heightLimit;
 }
 
 }  // namespace
@@ -112,7 +58,7 @@ std::unique_ptr<Canvas> Canvas::create(int width, int height, std::string* error
     // Read like every other file of the game; SDL_ttf reads from the bytes,
     // which the canvas keeps for as long as the font is open.
     std::string reason;
-    if (!files::readRegularFile(fontPath, fileLimit, &canvas->fontFile_, &reason)) {
+    if (!files::readRegularFile(fontPath, pictureFileLimit, &canvas->fontFile_, &reason)) {
         *error = "cannot load font " + fontPath + ": " + reason;
         return nullptr;
     }
@@ -145,23 +91,34 @@ Canvas::~Canvas() {
 
 void Canvas::clear() { SDL_FillRect(canvas_.get(), nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0)); }
 
-std::shared_ptr<SDL_Surface> Canvas::decode(const std::string& encoded) {
-    SurfacePtr loaded(
-        IMG_Load_RW(SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size())), 1));
-    if (!loaded) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0);
-    if (converted == nullptr) return nullptr;
-    return std::shared_ptr<SDL_Surface>(converted, SurfaceDeleter{});
+int Canvas::fail(const std::string& path, const std::string& reason) {
+    lastFailure_ = path + ": " + reason;
+    return -1;
+}
+
+std::optional<PictureFile> Canvas::checkedPicture(const std::string& path, int widthLimit,
+                                                  int heightLimit) {
+    std::optional<PictureFile> file = early_ ? early_->take(path) : std::nullopt;
+    if (!file) file = readPictureFile(path);
+    if (!file->failure.empty()) return fail(path, file->failure), std::nullopt;
+    if (file->width > widthLimit || file->height > heightLimit) {
+        fail(path, std::to_string(file->width) + "x" + std::to_string(file->height) +
+                       " pixels, more than the " + std::to_string(widthLimit) + "x" +
+                       std::to_string(heightLimit) + " allowed");
+        return std::nullopt;
+    }
+    checkPixels(*file);
+    if (!file->failure.empty()) return fail(path, file->failure), std::nullopt;
+    return file;
 }
 
 int Canvas::loadPicture(const std::string& path) {
-    Picture picture{nullptr, {}, SDL_Rect{0, 0, 0, 0}, path};
-    if (!readPng(path, wholePictureWindows * canvas_->w, wholePictureWindows * canvas_->h,
-                 &picture.encoded, &picture.area.w, &picture.area.h)) {
-        return -1;
-    }
+    std::optional<PictureFile> file =
+        checkedPicture(path, wholePictureCanvases * canvas_->w, wholePictureCanvases * canvas_->h);
+    if (!file) return -1;
     const int handle = nextHandle_++;
-    pictures_[handle] = std::move(picture);
+    const SDL_Rect area{0, 0, file->width, file->height};
+    pictures_[handle] = Picture{nullptr, std::move(*file), area, path};
     return handle;
 }
 
@@ -169,28 +126,35 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
                                int cellsDown, int cellWidth, int cellHeight, int* handles) {
     if (cellCount <= 0 || cellsAcross <= 0 || cellsDown <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
         cellCount > static_cast<long long>(cellsAcross) * cellsDown || handles == nullptr) {
-        return -1;
+        return fail(path, "no way to cut " + std::to_string(cellCount) + " cells of " +
+                              std::to_string(cellWidth) + "x" + std::to_string(cellHeight) +
+                              " from a grid of " + std::to_string(cellsAcross) + "x" +
+                              std::to_string(cellsDown));
     }
     // A tile picture may hold more than the cells cut from it (a stream picture
     // of twelve cells gives its top four), so it may be as large as a whole
     // picture, or as its grid where that is larger; never without bound.
     const long long gridWidth = static_cast<long long>(cellsAcross) * cellWidth;
     const long long gridHeight = static_cast<long long>(cellsDown) * cellHeight;
-    const long long wholeWidth = static_cast<long long>(wholePictureWindows) * canvas_->w;
-    const long long wholeHeight = static_cast<long long>(wholePictureWindows) * canvas_->h;
+    const long long wholeWidth = static_cast<long long>(wholePictureCanvases) * canvas_->w;
+    const long long wholeHeight = static_cast<long long>(wholePictureCanvases) * canvas_->h;
     const int widthLimit =
         static_cast<int>(std::min<long long>(std::max(gridWidth, wholeWidth), INT32_MAX));
     const int heightLimit =
         static_cast<int>(std::min<long long>(std::max(gridHeight, wholeHeight), INT32_MAX));
-    std::string encoded;
-    int width = 0, height = 0;
-    if (!readPng(path, widthLimit, heightLimit, &encoded, &width, &height)) return -1;
     const long long rowsUsed = (cellCount + cellsAcross - 1) / cellsAcross;
     const long long columnsUsed = cellCount < cellsAcross ? cellCount : cellsAcross;
-    if (width < columnsUsed * cellWidth || height < rowsUsed * cellHeight) return -1;
+    std::optional<PictureFile> file = checkedPicture(path, widthLimit, heightLimit);
+    if (!file) return -1;
+    if (file->width < columnsUsed * cellWidth || file->height < rowsUsed * cellHeight) {
+        return fail(path, std::to_string(file->width) + "x" + std::to_string(file->height) +
+                              " pixels, needs " + std::to_string(columnsUsed * cellWidth) + "x" +
+                              std::to_string(rowsUsed * cellHeight));
+    }
     // Cut at once: the board draws every cell from the first frame.
-    std::shared_ptr<SDL_Surface> source = decode(encoded);
-    if (!source) return -1;
+    std::string failure;
+    std::shared_ptr<SDL_Surface> source = decodePixels(*file, &failure);
+    if (!source) return fail(path, failure);
     for (int cell = 0; cell < cellCount; ++cell) {
         const int handle = nextHandle_++;
         const SDL_Rect area{(cell % cellsAcross) * cellWidth, (cell / cellsAcross) * cellHeight,
@@ -208,10 +172,11 @@ int Canvas::drawPicture(int x, int y, int handle, bool transparent) {
     if (found == pictures_.end()) return -1;
     Picture& picture = found->second;
     if (!picture.source) {
-        if (picture.encoded.empty()) return -1;  // found damaged inside at an earlier draw
-        picture.source = decode(picture.encoded);
-        picture.encoded = {};
+        // Checked at load, so only a lack of memory can fail here.
+        std::string ignoredReason;
+        picture.source = decodePixels(picture.encoded, &ignoredReason);
         if (!picture.source) return -1;
+        picture.encoded = {};
     }
     SDL_SetSurfaceBlendMode(picture.source.get(),
                             transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -7,16 +7,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace platform {
+#include "platform/canvas/early_pictures.hpp"
+#include "platform/canvas/picture_file.hpp"
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+namespace platform {
 
 struct FontDeleter {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
@@ -26,6 +25,9 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 class Canvas {
 public:
     static constexpr int fontPointSize = 14;
+    // A whole picture (a case, a tutorial page) may be this many times the
+    // canvas in each direction; the game only ever shows the part inside it.
+    static constexpr int wholePictureCanvases = 4;
 
     // nullptr, with the reason in *error, when SDL_image, SDL_ttf or the font
     // cannot be started.
@@ -34,12 +36,16 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // Loads take the files these hold instead of reading them again.
+    void useEarlyPictures(std::unique_ptr<EarlyPictures> early) { early_ = std::move(early); }
+
     void clear();
     // A handle (1 or more), or -1 when the file is not a regular file of at
-    // most 16 MiB holding a sound PNG (every chunk's checksum right) of at
-    // most four times the canvas in each direction. The file is read and
-    // checked now but decoded when it is first drawn, so the pages that a
-    // player may never open cost neither start-up time nor memory.
+    // most 16 MiB holding a sound PNG (every chunk's checksum right, every row
+    // decoding without a libpng error or warning) of at most four times the
+    // canvas in each direction. The decoded pixels are not kept: the picture
+    // is decoded again when it is first drawn, so the pages that a player may
+    // never open cost no memory.
     int loadPicture(const std::string& path);
     // 0 and one handle per cell in reading order, or -1 (and no handle) when
     // the file fails the checks above (or, where the grid of cellsAcross by
@@ -47,6 +53,8 @@ public:
     // is smaller than the cells.
     int loadDividedPicture(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
                            int cellWidth, int cellHeight, int* handles);
+    // Why the last load that failed did so: "data/X.png: " and the reason.
+    const std::string& lastFailure() const { return lastFailure_; }
     int deletePicture(int handle);
     // -1 for a handle that holds no picture (0, -1, deleted or unknown).
     int drawPicture(int x, int y, int handle, bool transparent);
@@ -63,20 +71,26 @@ public:
 private:
     struct Picture {
         std::shared_ptr<SDL_Surface> source;  // null until a deferred PNG is decoded
-        std::string encoded;                  // the PNG file while its decoding is deferred
+        PictureFile encoded;                  // the checked file while its decoding is deferred
         SDL_Rect area;
         std::string description;
     };
 
     Canvas() = default;
-    static std::shared_ptr<SDL_Surface> decode(const std::string& encoded);
+    // The file at path, checked to its last pixel and no larger than the
+    // limits; nullopt, with lastFailure_ set, otherwise.
+    std::optional<PictureFile> checkedPicture(const std::string& path, int widthLimit,
+                                              int heightLimit);
+    int fail(const std::string& path, const std::string& reason);
     SDL_Surface* renderedText(const std::string& text, unsigned colour);
 
     SurfacePtr canvas_;
     std::string fontFile_;  // the font's bytes, read by SDL_ttf while the font is open
     FontPtr font_;
+    std::unique_ptr<EarlyPictures> early_;
     std::map<int, Picture> pictures_;
     int nextHandle_ = 1;
+    std::string lastFailure_;
     std::unordered_map<std::string, SurfacePtr> textCache_;
     bool imageStarted_ = false;
     bool ttfStarted_ = false;

@@ -31,5 +31,7 @@ int NullBackend::deleteGraph(int, int) { return 0; }
 int NullBackend::drawGraph(int, int, int, int) { return 0; }
 int NullBackend::drawString(int, int, const char*, unsigned, unsigned) { return 0; }
 int NullBackend::keyInputNumber(int, int, int largest, int, int) { return largest + 1; }
+// Nothing it does can fail.
+const char* NullBackend::getFailureReason() { return ""; }
 
 }  // namespace platform

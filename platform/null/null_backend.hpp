@@ -24,6 +24,7 @@ public:
     int drawGraph(int x, int y, int handle, int transparent) override;
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
+    const char* getFailureReason() override;
 
 private:
     int lastHandle = 0;

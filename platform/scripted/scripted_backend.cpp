@@ -72,10 +72,21 @@ int ScriptedBackend::setWindowText(const char* title) {
 int ScriptedBackend::init() {
     int result = 0;
     if (script_.initFails) {
+        failure_ = "init-fails in the script";
         result = -1;
     } else if (!canvas_) {
-        canvas_ = Canvas::create(width_, height_, &startFailure_);
-        if (!canvas_) result = -1;
+        std::unique_ptr<EarlyPictures> early;
+        if (!options_.earlyPictures.empty()) {
+            early = std::make_unique<EarlyPictures>(options_.earlyPictures,
+                                                    Canvas::wholePictureCanvases * width_,
+                                                    Canvas::wholePictureCanvases * height_);
+        }
+        canvas_ = Canvas::create(width_, height_, &failure_);
+        if (canvas_) {
+            canvas_->useEarlyPictures(std::move(early));
+        } else {
+            result = -1;
+        }
     }
     if (tracing()) trace(traceLine({"DxLib_Init", "->", to_string(result)}));
     return result;
@@ -147,8 +158,15 @@ int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
     return keyStates == nullptr ? -1 : 0;
 }
 
+// Why a load failed when there is no canvas to say.
+std::string ScriptedBackend::noCanvasFailure(const char* path) const {
+    return path == nullptr ? "no picture named" : "no picture loads before the library starts";
+}
+
 int ScriptedBackend::loadGraph(const char* path, int notUse3DFlag) {
     const int handle = canvas_ && path != nullptr ? canvas_->loadPicture(path) : -1;
+    if (handle == -1)
+        failure_ = canvas_ && path != nullptr ? canvas_->lastFailure() : noCanvasFailure(path);
     if (tracing())
         trace(traceLine(
             {"LoadGraph", tracePath(path), to_string(notUse3DFlag), "->", picture(handle)}));
@@ -161,6 +179,8 @@ int ScriptedBackend::loadDivGraph(const char* path, int cellCount, int cellsAcro
                            ? canvas_->loadDividedPicture(path, cellCount, cellsAcross, cellsDown,
                                                          cellWidth, cellHeight, handles)
                            : -1;
+    if (result == -1)
+        failure_ = canvas_ && path != nullptr ? canvas_->lastFailure() : noCanvasFailure(path);
     if (tracing()) {
         trace(traceLine({"LoadDivGraph", tracePath(path), to_string(cellCount),
                          to_string(cellsAcross), to_string(cellsDown), to_string(cellWidth),
@@ -190,6 +210,11 @@ int ScriptedBackend::drawString(int x, int y, const char* text, unsigned colour,
     }
     if (!canvas_ || text == nullptr) return -1;
     return canvas_->drawText(x, y, text, colour);
+}
+
+const char* ScriptedBackend::getFailureReason() {
+    if (tracing()) trace(traceLine({"GetFailureReason", "->", traceQuoted(failure_.c_str())}));
+    return failure_.c_str();
 }
 
 int ScriptedBackend::keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {

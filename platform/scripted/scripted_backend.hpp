@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/scripted/script.hpp"
@@ -25,6 +26,9 @@ public:
         // Counts frames and skips the waits instead of sleeping through them.
         bool timedemo = false;
         TraceSink trace;
+        // The picture files the game will load, in its order: decoded while the
+        // canvas and its font are made (see EarlyPictures).
+        std::vector<std::string> earlyPictures = {};
     };
 
     ScriptedBackend(Script script, Options options);
@@ -46,20 +50,20 @@ public:
     int drawGraph(int x, int y, int handle, int transparent) override;
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
+    const char* getFailureReason() override;
 
     // One frame per ClearDrawScreen.
     long framesDrawn() const { return frames_; }
     // Wall time from the first frame's clear until now; 0 before any frame.
     // Leaves out the start, so the rate does not depend on the script's length.
     double secondsOfFrames() const;
-    // Why the canvas could not be made at DxLib_Init; empty otherwise.
-    const std::string& startFailure() const { return startFailure_; }
 
 private:
     // Acts on the shot and close items up to the next snapshot or number
     // answer and returns that answer, or nullptr when the script has run out.
     const ScriptItem* nextAnswer();
     std::string picture(int handle) const;
+    std::string noCanvasFailure(const char* path) const;
     bool tracing() const { return static_cast<bool>(options_.trace); }
     void trace(const std::string& line) const { options_.trace(line); }
 
@@ -70,7 +74,7 @@ private:
     int width_ = 640;
     int height_ = 480;
     std::unique_ptr<Canvas> canvas_;
-    std::string startFailure_;
+    std::string failure_;  // why the last init or load that failed did
     long frames_ = 0;
     std::chrono::steady_clock::time_point firstFrame_;
 };

@@ -3,13 +3,22 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/video_start.hpp"
+
 namespace platform {
 
 std::optional<std::string> showErrorMessageBox(const std::string& caption,
                                                const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
-        return std::nullopt;
-    return std::string(SDL_GetError());
+    // A box fails where the display cannot be opened, and SDL then tries a
+    // dialog program (zenity) whose failure would hide why: the display is
+    // opened first, as patiently as for the window.
+    std::string failure;
+    if (!startVideo(&failure)) return failure;
+    std::optional<std::string> reason;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
+        reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason;
 }
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// Blocks until the player closes the box. When no box can open (no X core
-// fonts, say), returns SDL's reason.
+// Blocks until the player closes the box. When no box can open (no display,
+// no X core fonts), returns the reason.
 std::optional<std::string> showErrorMessageBox(const std::string& caption, const std::string& text);
 
 }  // namespace platform

@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "platform/canvas/canvas.hpp"
 #include "platform/sdl/number_entry.hpp"
 #include "platform/sdl/scancode_keys.hpp"
+#include "platform/sdl/video_start.hpp"
 #include "platform/sdl/window_scale.hpp"
 
 namespace platform {
@@ -36,31 +35,6 @@ struct SdlStopper {
 
 Uint32 rgb(SDL_PixelFormat* format, unsigned colour) {
     return SDL_MapRGB(format, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-}
-
-// SDL's stand-in drivers "open" windows that nobody can see.
-bool showsNothing(std::string_view videoDriver) {
-    return videoDriver == "offscreen" || videoDriver == "dummy" || videoDriver == "evdev";
-}
-
-bool environmentSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
-
-// The video drivers worth trying, in SDL's order: without a display SDL would
-// otherwise settle for a stand-in, and probing Wayland with no compositor
-// named prints noise on standard error.
-std::string displayingVideoDrivers() {
-    std::string drivers;
-    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
-        const std::string_view name = SDL_GetVideoDriver(index);
-        if (showsNothing(name)) continue;
-        if (name == "wayland" && !environmentSet("WAYLAND_DISPLAY")) continue;
-        if (!drivers.empty()) drivers += ',';
-        drivers += name;
-    }
-    return drivers;
 }
 
 bool isEnter(SDL_Scancode scancode) {
@@ -317,17 +291,26 @@ int SdlBackend::setWindowText(const char* title) {
     return 0;
 }
 
+int SdlBackend::fail(std::string reason) {
+    failure_ = std::move(reason);
+    return -1;
+}
+
 int SdlBackend::init() {
     if (session_) return 0;
+    // The pictures decode on their own thread while SDL connects to the
+    // display and the window opens, which is mostly waiting.
+    std::unique_ptr<EarlyPictures> early;
+    if (!options_.earlyPictures.empty()) {
+        early = std::make_unique<EarlyPictures>(options_.earlyPictures,
+                                                Canvas::wholePictureCanvases * width_,
+                                                Canvas::wholePictureCanvases * height_);
+    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto session = std::make_unique<Session>();
-    // The game reports every failure here alike, so no reason is kept.
-    const std::string drivers = displayingVideoDrivers();
-    if (drivers.empty()) return -1;  // no video driver that can show a window
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
-    if (showsNothing(SDL_GetCurrentVideoDriver())) return -1;  // only an invisible stand-in
+    std::string failure;
+    if (!startVideo(&failure)) return fail(failure);
     const Size canvas{width_, height_};
     const std::optional<Size> usable = usableArea();
     // The frame is known only once the window is shown; until then, none.
@@ -337,7 +320,7 @@ int SdlBackend::init() {
     session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, width_ * scale, height_ * scale,
                                            flags));
-    if (!session->window) return -1;
+    if (!session->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(session->window.get(), &top, &left, &bottom, &right) == 0) {
         const int framed = scaleFor(canvas, usable, Size{left + right, top + bottom});
@@ -362,10 +345,11 @@ int SdlBackend::init() {
     SDL_SetWindowMinimumSize(session->window.get(), width_, height_);
     // Keys are read as keys; no text or input method events are wanted.
     SDL_StopTextInput();
-    std::string unreported;
-    session->canvas = Canvas::create(width_, height_, &unreported);
-    if (!session->canvas) return -1;
-    if (SDL_GetWindowSurface(session->window.get()) == nullptr) return -1;
+    session->canvas = Canvas::create(width_, height_, &failure);
+    if (!session->canvas) return fail(failure);
+    session->canvas->useEarlyPictures(std::move(early));
+    if (SDL_GetWindowSurface(session->window.get()) == nullptr)
+        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
     session_ = std::move(session);
     return 0;
 }
@@ -428,15 +412,19 @@ int SdlBackend::getHitKeyStateAll(char* keyStates) {
 }
 
 int SdlBackend::loadGraph(const char* path, int) {
-    if (!session_ || path == nullptr) return -1;
-    return session_->canvas->loadPicture(path);
+    if (!session_) return fail("no picture loads before the window opens");
+    if (path == nullptr) return fail("no picture named");
+    const int handle = session_->canvas->loadPicture(path);
+    return handle == -1 ? fail(session_->canvas->lastFailure()) : handle;
 }
 
 int SdlBackend::loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown,
                              int cellWidth, int cellHeight, int* handles, int) {
-    if (!session_ || path == nullptr) return -1;
-    return session_->canvas->loadDividedPicture(path, cellCount, cellsAcross, cellsDown, cellWidth,
-                                                cellHeight, handles);
+    if (!session_) return fail("no picture loads before the window opens");
+    if (path == nullptr) return fail("no picture named");
+    const int result = session_->canvas->loadDividedPicture(path, cellCount, cellsAcross, cellsDown,
+                                                            cellWidth, cellHeight, handles);
+    return result == -1 ? fail(session_->canvas->lastFailure()) : result;
 }
 
 int SdlBackend::deleteGraph(int handle, int) {
@@ -456,6 +444,8 @@ int SdlBackend::drawString(int x, int y, const char* text, unsigned colour, unsi
     session_->stale = true;
     return session_->canvas->drawText(x, y, text, colour);
 }
+
+const char* SdlBackend::getFailureReason() { return failure_.c_str(); }
 
 int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {
     if (!session_) return -1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/sdl/window_scale.hpp"
@@ -25,6 +26,9 @@ struct WindowOptions {
     // Told, in a sentence, when the factor asked for would not fit the screen
     // and a smaller one was taken.
     std::function<void(const std::string&)> tell = {};
+    // The picture files the program will load, in its order: decoded while
+    // the window opens (see EarlyPictures).
+    std::vector<std::string> earlyPictures = {};
 };
 
 class SdlBackend : public DxBackend {
@@ -52,6 +56,7 @@ public:
     int drawGraph(int x, int y, int handle, int transparent) override;
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
+    const char* getFailureReason() override;
 
 private:
     struct Session;
@@ -59,12 +64,14 @@ private:
     static std::optional<Size> usableArea();
     static Size largestDisplay();
     int scaleFor(Size canvas, const std::optional<Size>& usable, Size frame) const;
+    int fail(std::string reason);
 
     WindowOptions options_;
     int width_ = 300;
     int height_ = 450;
     std::string title_;
     std::unique_ptr<Session> session_;  // alive from a successful init() to end()
+    std::string failure_;               // why the last init or load that failed did
 };
 
 }  // namespace platform

@@ -141,7 +141,8 @@ TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
         const char* err;
     } rows[] = {
         {"-\nKEY_Q\n", 0, ""},
-        {"init-fails\n", 1, "GraphicsStartError: DXライブラリの初期化に失敗\n"},
+        {"init-fails\n", 1,
+         "GraphicsStartError: DXライブラリの初期化に失敗\ninit-fails in the script\n"},
         {"KEY_Q KEY_NOPE\n", 2, "tavrel-demo: script line 1: unknown key name \"KEY_NOPE\"\n"},
     };
     for (const auto& row : rows) {

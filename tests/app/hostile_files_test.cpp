@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +72,22 @@ Prepare pictureAt(std::string file, int width, int height) {
     };
 }
 
+// Bytes of the compressed data changed and the chunk's checksum made right
+// again: only decoding can tell.
+Prepare undecodableBehindRightChecksums(std::string file) {
+    return [file](const GameFolder& folder) {
+        std::ifstream in(folder.path() / file, std::ios::binary);
+        const std::string png(std::istreambuf_iterator<char>(in), {});
+        const auto [data, length] = testsupport::firstImageData(png);
+        if (data == std::string::npos || length < 8)
+            throw std::runtime_error("image data too short to damage");
+        std::string scrambled = png.substr(data, length);
+        for (std::size_t i = 0; i < 8; ++i) scrambled[i] = static_cast<char>(~scrambled[i]);
+        folder.writeFile(file, png.substr(0, data - 8) + testsupport::pngChunk("IDAT", scrambled) +
+                                   png.substr(data + length + 4));
+    };
+}
+
 // The structure stays whole, only the compressed data is overwritten.
 Prepare damagedImageData(std::string file) {
     return [file](const GameFolder& folder) {
@@ -96,17 +113,49 @@ std::string keymapOfSize(std::size_t size) {
 
 const std::string keymapError =
     "KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' ";
-const std::string tutorialError = "PictureLoadError: チュートリアル画像の読み込みに失敗\n";
 const std::string stackCaseFailed = "LoadGraph data/StackCase.png 0 -> -1";
 const std::string stackCaseDrawnFailed = "DrawGraph 5 40 -1 1";
+
+std::string tutorialError(const std::string& reason) {
+    return "PictureLoadError: チュートリアル画像の読み込みに失敗\ndata/Tutorial/Tutor_Stk1.png: " +
+           reason + "\n";
+}
+
+// The line on standard error for a case picture the game does without.
+std::string stackCaseNote(const std::string& reason) {
+    return "tavrel: data/StackCase.png: " + reason + "; played without this case\n";
+}
+
+// libpng's own words for image data whose zlib header was inverted.
+const std::string scrambledImageData =
+    "damaged image data (libpng: IDAT: invalid window size (libpng))";
 
 struct HostileRow {
     const char* what;
     Prepare prepare;
     int status;
-    std::string err;
+    std::string err;                      // the game's standard error, then its report
     std::vector<std::string> traceLines;  // each must appear in the trace
 };
+
+// The game's own standard error in the child goes to a file, read back after
+// the run and put before the runner's report.
+std::string withStandardError(const std::function<DemoResult()>& run, DemoResult* result) {
+    std::FILE* captured = std::tmpfile();
+    if (captured == nullptr) throw std::runtime_error("no temporary file");
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    dup2(fileno(captured), STDERR_FILENO);
+    *result = run();
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+    close(kept);
+    std::rewind(captured);
+    std::string text;
+    for (int c; (c = std::fgetc(captured)) != EOF;) text += static_cast<char>(c);
+    std::fclose(captured);
+    return text;
+}
 
 // The game in a child: status, error text and trace, apart by NUL bytes.
 std::optional<DemoResult> playInChild(const Prepare& prepare) {
@@ -115,8 +164,10 @@ std::optional<DemoResult> playInChild(const Prepare& prepare) {
     folder.writeKeymap("KEY_Q = Q\n");
     prepare(folder);
     const std::optional<std::string> outcome = testsupport::runInChild([&folder] {
-        const DemoResult run = testsupport::runDemoScript(folder, "-\n");
-        std::string text = std::to_string(run.status) + '\0' + run.err + '\0';
+        DemoResult run;
+        const std::string standardError = withStandardError(
+            [&folder] { return testsupport::runDemoScript(folder, "-\n"); }, &run);
+        std::string text = std::to_string(run.status) + '\0' + standardError + run.err + '\0';
         for (const std::string& line : run.trace) text += line + '\n';
         return text;
     });
@@ -174,20 +225,28 @@ TEST(HostileFiles, AKeyMapThatIsNoSmallRegularFileIsTheKeyMapError) {
     for (const HostileRow& row : rows) expectRow(row);
 }
 
-TEST(HostileFiles, ACasePictureThatCannotBeUsedIsDrawnAsTheFailedHandle) {
+TEST(HostileFiles, ACasePictureThatCannotBeUsedIsDrawnAsTheFailedHandleAndNamed) {
     const std::vector<std::string> failedAndDrawn = {stackCaseFailed, stackCaseDrawnFailed};
     const HostileRow rows[] = {
-        {"a folder", folderAt("data/StackCase.png"), 0, "", failedAndDrawn},
-        {"a symlink to /dev/zero", linkToDevZero("data/StackCase.png"), 0, "", failedAndDrawn},
-        {"a FIFO no one writes to", fifoAt("data/StackCase.png"), 0, "", failedAndDrawn},
-        {"a sparse file of 32 MiB", sparseFile("data/StackCase.png", off_t{32} << 20), 0, "",
+        {"a folder", folderAt("data/StackCase.png"), 0, stackCaseNote("Is a directory"),
          failedAndDrawn},
-        {"an empty file", bytesAt("data/StackCase.png", ""), 0, "", failedAndDrawn},
+        {"a symlink to /dev/zero", linkToDevZero("data/StackCase.png"), 0,
+         stackCaseNote("not a regular file"), failedAndDrawn},
+        {"a FIFO no one writes to", fifoAt("data/StackCase.png"), 0,
+         stackCaseNote("not a regular file"), failedAndDrawn},
+        {"a sparse file of 32 MiB", sparseFile("data/StackCase.png", off_t{32} << 20), 0,
+         stackCaseNote("larger than 16777216 bytes"), failedAndDrawn},
+        {"an empty file", bytesAt("data/StackCase.png", ""), 0, stackCaseNote("not a PNG file"),
+         failedAndDrawn},
         {"a header claiming 20000 by 20000",
-         bytesAt("data/StackCase.png", testsupport::pngClaimingSize(20000, 20000)), 0, "",
-         failedAndDrawn},
+         bytesAt("data/StackCase.png", testsupport::pngClaimingSize(20000, 20000)), 0,
+         stackCaseNote("20000x20000 pixels, more than the 1200x1800 allowed"), failedAndDrawn},
         {"a real picture one pixel wider than four windows",
-         pictureAt("data/StackCase.png", 1201, 1800), 0, "", failedAndDrawn},
+         pictureAt("data/StackCase.png", 1201, 1800), 0,
+         stackCaseNote("1201x1800 pixels, more than the 1200x1800 allowed"), failedAndDrawn},
+        {"undecodable image data behind right checksums",
+         undecodableBehindRightChecksums("data/StackCase.png"), 0,
+         stackCaseNote(scrambledImageData), failedAndDrawn},
         {"a real picture of four windows each way loads",
          pictureAt("data/StackCase.png", 1200, 1800),
          0,
@@ -198,60 +257,86 @@ TEST(HostileFiles, ACasePictureThatCannotBeUsedIsDrawnAsTheFailedHandle) {
     for (const HostileRow& row : rows) expectRow(row);
 }
 
-TEST(HostileFiles, ATutorialPictureThatCannotBeUsedIsTheTutorialsError) {
+TEST(HostileFiles, ATutorialPictureThatCannotBeUsedIsTheTutorialsErrorNamingIt) {
     const std::string failed = "LoadGraph data/Tutorial/Tutor_Stk1.png 0 -> -1";
     const HostileRow rows[] = {
-        {"a folder", folderAt("data/Tutorial/Tutor_Stk1.png"), 1, tutorialError, {failed}},
+        {"a folder",
+         folderAt("data/Tutorial/Tutor_Stk1.png"),
+         1,
+         tutorialError("Is a directory"),
+         {failed}},
         {"a symlink to /dev/zero",
          linkToDevZero("data/Tutorial/Tutor_Stk1.png"),
          1,
-         tutorialError,
+         tutorialError("not a regular file"),
          {failed}},
         {"a FIFO no one writes to",
          fifoAt("data/Tutorial/Tutor_Stk1.png"),
          1,
-         tutorialError,
+         tutorialError("not a regular file"),
          {failed}},
         {"a header claiming 20000 by 20000",
          bytesAt("data/Tutorial/Tutor_Stk1.png", testsupport::pngClaimingSize(20000, 20000)),
          1,
-         tutorialError,
+         tutorialError("20000x20000 pixels, more than the 1200x1800 allowed"),
          {failed}},
         {"a real picture one pixel taller than four windows",
          pictureAt("data/Tutorial/Tutor_Stk1.png", 300, 1801),
          1,
-         tutorialError,
+         tutorialError("300x1801 pixels, more than the 1200x1800 allowed"),
          {failed}},
         {"damaged compressed data (its checksum no longer matches)",
          damagedImageData("data/Tutorial/Tutor_Stk1.png"),
          1,
-         tutorialError,
+         tutorialError("damaged: the checksum of chunk 'IDAT' is wrong"),
+         {failed}},
+        // Found only by decoding every row, though no page is shown at start.
+        {"undecodable image data behind right checksums",
+         undecodableBehindRightChecksums("data/Tutorial/Tutor_Stk1.png"),
+         1,
+         tutorialError(scrambledImageData),
          {failed}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }
 
-TEST(HostileFiles, ATilePictureTooLargeOrTooSmallIsTheAreasError) {
+TEST(HostileFiles, ATilePictureThatCannotBeUsedIsTheAreasErrorNamingIt) {
     const HostileRow rows[] = {
         {"a header claiming 20000 by 20000",
          bytesAt("data/StackImage.png", testsupport::pngClaimingSize(20000, 20000)),
          1,
-         "PictureLoadError: StackImageの読み込みに失敗\n",
+         "PictureLoadError: StackImageの読み込みに失敗\n"
+         "data/StackImage.png: 20000x20000 pixels, more than the 1200x1800 allowed\n",
          {"LoadDivGraph data/StackImage.png 12 1 12 60 20 0 -> -1"}},
+        {"a single pixel",
+         pictureAt("data/StackImage.png", 1, 1),
+         1,
+         "PictureLoadError: StackImageの読み込みに失敗\n"
+         "data/StackImage.png: 1x1 pixels, needs 60x240\n",
+         {}},
         {"a FIFO no one writes to",
          fifoAt("data/RegisterImage.png"),
          1,
-         "PictureLoadError: RegisterImageの読み込みに失敗\n",
+         "PictureLoadError: RegisterImageの読み込みに失敗\n"
+         "data/RegisterImage.png: not a regular file\n",
+         {}},
+        {"undecodable image data behind right checksums",
+         undecodableBehindRightChecksums("data/RegisterImage.png"),
+         1,
+         "PictureLoadError: RegisterImageの読み込みに失敗\ndata/RegisterImage.png: " +
+             scrambledImageData + "\n",
          {}},
         {"one pixel wider than four windows",
          pictureAt("data/StreamImage.png", 1201, 80),
          1,
-         "PictureLoadError: StreamImageの読み込みに失敗\n",
+         "PictureLoadError: StreamImageの読み込みに失敗\n"
+         "data/StreamImage.png: 1201x80 pixels, more than the 1200x1800 allowed\n",
          {}},
         {"one cell short",
          pictureAt("data/StreamImage.png", 20, 60),
          1,
-         "PictureLoadError: StreamImageの読み込みに失敗\n",
+         "PictureLoadError: StreamImageの読み込みに失敗\n"
+         "data/StreamImage.png: 20x60 pixels, needs 20x80\n",
          {}},
         // The game cuts the top four cells of a taller stream picture and plays on.
         {"twelve cells where four are cut",

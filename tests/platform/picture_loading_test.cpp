@@ -1,7 +1,9 @@
 // Pictures on the canvas both back ends draw on: a PNG is checked when
-// loaded (file kind, size, every chunk's checksum, dimensions) and decoded
-// when first drawn; every file that is not a usable picture must fail at load
-// time, and a deferred picture must draw the same pixels as one decoded at once.
+// loaded (file kind, size, every chunk's checksum, dimensions, every row
+// decoded) and decoded again when first drawn; every file that is not a
+// usable picture must fail at load time with its reason, a deferred picture
+// must draw the same pixels as one decoded at once, and pictures checked early
+// on a thread of their own must load as if read at the load.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -56,7 +58,7 @@ protected:
     std::string png_;
 };
 
-TEST_F(PictureLoading, FilesThatAreNoWholePictureFailAtLoad) {
+TEST_F(PictureLoading, FilesThatAreNoWholePictureFailAtLoadWithTheirReason) {
     const std::size_t iend = png_.rfind("IEND");
     ASSERT_NE(iend, std::string::npos);
     std::string firstChunkRenamed = png_;
@@ -74,26 +76,78 @@ TEST_F(PictureLoading, FilesThatAreNoWholePictureFailAtLoad) {
     const struct {
         const char* what;
         std::string bytes;
+        std::string reason;
     } rows[] = {
-        {"an empty file", ""},
-        {"text", "not a picture\n"},
-        {"the PNG signature alone", png_.substr(0, 8)},
-        {"cut inside the image data", png_.substr(0, png_.size() / 2)},
-        {"cut in the checksum of its last data chunk", png_.substr(0, iend - 6)},
-        {"no header chunk first", firstChunkRenamed},
-        {"a byte of image data changed under its checksum", damagedData},
-        {"a chunk length far past the end of the file", absurdLength},
-        {"a sound header claiming 20000 by 20000", testsupport::pngClaimingSize(20000, 20000)},
-        {"a sound header claiming 0 by 60", testsupport::pngClaimingSize(0, 60)},
+        {"an empty file", "", "not a PNG file"},
+        {"text", "not a picture\n", "not a PNG file"},
+        {"the PNG signature alone", png_.substr(0, 8), "cut short: no end chunk"},
+        {"cut inside the image data", png_.substr(0, png_.size() / 2),
+         "cut short inside chunk 'IDAT'"},
+        {"cut in the checksum of its last data chunk", png_.substr(0, iend - 6),
+         "cut short inside chunk 'IDAT'"},
+        {"no header chunk first", firstChunkRenamed,
+         "damaged: the checksum of chunk 'tEXt' is wrong"},
+        {"a byte of image data changed under its checksum", damagedData,
+         "damaged: the checksum of chunk 'IDAT' is wrong"},
+        {"a chunk length far past the end of the file", absurdLength,
+         "cut short inside chunk 'IDAT'"},
+        {"a sound header claiming 20000 by 20000", testsupport::pngClaimingSize(20000, 20000),
+         "20000x20000 pixels, more than the 1200x1800 allowed"},
+        {"a sound header claiming 0 by 60", testsupport::pngClaimingSize(0, 60),
+         "a header of 0x60 pixels"},
         // SDL_image could decode it, but its size cannot be checked before decoding.
-        {"a BMP", contentsOf(folder_.path() / "whole.bmp")},
+        {"a BMP", contentsOf(folder_.path() / "whole.bmp"), "not a PNG file"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         folder_.writeFile("broken.png", row.bytes);
         EXPECT_EQ(canvas_->loadPicture(at("broken.png")), -1);
+        EXPECT_EQ(canvas_->lastFailure(), at("broken.png") + ": " + row.reason);
     }
     EXPECT_EQ(canvas_->loadPicture(at("missing.png")), -1);
+    EXPECT_EQ(canvas_->lastFailure(), at("missing.png") + ": No such file or directory");
+}
+
+// Damage behind right checksums that only decoding finds: libpng's errors,
+// and its warnings too, fail the load of a whole picture and of a divided
+// one alike, in libpng's words, before anything is drawn.
+TEST_F(PictureLoading, DamageOnlyDecodingFindsFailsAtLoad) {
+    const auto [data, length] = testsupport::firstImageData(png_);
+    ASSERT_GT(length, 8u);
+    std::string scrambled = png_.substr(data, length);
+    for (std::size_t i = 0; i < 8; ++i) scrambled[i] = static_cast<char>(~scrambled[i]);
+    const std::string beforeImageData = png_.substr(0, data - 8);
+    const std::string fromEnd = png_.substr(png_.rfind("IEND") - 4);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string libpngSays;
+    } rows[] = {
+        {"the compressed data's header inverted",
+         beforeImageData + testsupport::pngChunk("IDAT", scrambled) +
+             png_.substr(data + length + 4),
+         "IDAT: invalid window size (libpng)"},
+        {"no rows at all: an empty compressed stream", testsupport::pngClaimingSize(40, 60),
+         "Not enough image data"},
+        // Every row decodes; libpng only warns of what follows them.
+        {"image data again after another chunk",
+         png_.substr(0, png_.rfind("IEND") - 4) +
+             testsupport::pngChunk("tEXt", std::string("Comment\0stray", 13)) +
+             testsupport::pngChunk("IDAT", "junk") + fromEnd,
+         "IDAT: ..Too many IDATs found"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        folder_.writeFile("damaged.png", row.bytes);
+        const std::string reason =
+            at("damaged.png") + ": damaged image data (libpng: " + row.libpngSays + ")";
+        EXPECT_EQ(canvas_->loadPicture(at("damaged.png")), -1);
+        EXPECT_EQ(canvas_->lastFailure(), reason);
+        int cell = 0;
+        EXPECT_EQ(canvas_->loadDividedPicture(at("damaged.png"), 1, 1, 1, 40, 60, &cell), -1);
+        EXPECT_EQ(canvas_->lastFailure(), reason);
+    }
+    EXPECT_EQ(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0));
 }
 
 TEST_F(PictureLoading, DeferredPictureDrawsAsIfDecodedAtOnce) {
@@ -110,27 +164,6 @@ TEST_F(PictureLoading, DeferredPictureDrawsAsIfDecodedAtOnce) {
     EXPECT_EQ(canvasPixels(*canvas_), decodedAtOnce);
     EXPECT_NE(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0))
         << "nothing was drawn";
-}
-
-// Damage that only decoding finds, behind right checksums: the picture loads,
-// draws nothing and keeps its name, so the game carries on as with a failed
-// case picture.
-TEST_F(PictureLoading, DamageBehindRightChecksumsDrawsNothing) {
-    const auto [data, length] = testsupport::firstImageData(png_);
-    ASSERT_GT(length, 8u);
-    std::string scrambled = png_.substr(data, length);
-    for (std::size_t i = 0; i < 8; ++i) scrambled[i] = static_cast<char>(~scrambled[i]);
-    const std::string damaged = png_.substr(0, data - 8) +
-                                testsupport::pngChunk("IDAT", scrambled) +
-                                png_.substr(data + length + 4);
-    folder_.writeFile("damaged.png", damaged);
-    const int handle = canvas_->loadPicture(at("damaged.png"));
-    ASSERT_GT(handle, 0);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_EQ(canvas_->drawPicture(0, 0, handle, true), -1);
-    }
-    EXPECT_EQ(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0));
-    EXPECT_EQ(canvas_->describePicture(handle), at("damaged.png"));
 }
 
 // A picture may be four times the 300 by 450 canvas each way, a divided one

@@ -31,7 +31,7 @@ struct TracedBackend {
     // Starts the library in the game's window size, then forgets that part of the trace.
     void start() {
         backend.setGraphMode(300, 450, 16, 60);
-        ASSERT_EQ(backend.init(), 0) << backend.startFailure();
+        ASSERT_EQ(backend.init(), 0) << backend.getFailureReason();
         trace.clear();
     }
 

@@ -33,6 +33,7 @@ public:
     int drawGraph(int, int, int, int) override { return 0; }
     int drawString(int, int, const char*, unsigned, unsigned) override { return 0; }
     int keyInputNumber(int, int, int, int, int) override { return -1; }
+    const char* getFailureReason() override { return "no pictures here"; }
 
 private:
     // Installed for as long as the keyboard lives.

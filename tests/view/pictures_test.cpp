@@ -100,21 +100,27 @@ TEST_F(PicturesTest, FailedTilePictureEndsTheGameBeforeAnyLaterPicture) {
             ADD_FAILURE() << "construction went on";
         } catch (const PictureLoadError& error) {
             EXPECT_STREQ(error.what(), area.failure);
+            EXPECT_EQ(error.detail(), std::string(area.picture) + ": failing");
         }
         // The failing area's case picture and every later area are not tried.
         std::vector<std::string> expected;
         for (std::size_t i = 0; i < failing; ++i) {
             expected.insert(expected.end(), {divCall(areas[i]), caseCall(areas[i])});
         }
-        expected.push_back(divCall(area));
+        expected.insert(expected.end(), {divCall(area), "GetFailureReason"});
         EXPECT_EQ(backend.take(), expected);
     }
 }
 
-TEST_F(PicturesTest, FailedCasePictureIsKeptAsItsHandleAndDrawn) {
+TEST_F(PicturesTest, FailedCasePictureIsKeptAsItsHandleDrawnAndNamed) {
     for (const Area& area : areas) backend.failingPaths.insert(area.casePicture);
     auto game = makeGame();
-    for (const Area& area : areas) EXPECT_EQ(game.get()->*area.caseHandle, -1) << area.name;
+    std::vector<std::string> problems;
+    for (const Area& area : areas) {
+        EXPECT_EQ(game.get()->*area.caseHandle, -1) << area.name;
+        problems.push_back(std::string(area.casePicture) + ": failing; played without this case");
+    }
+    EXPECT_EQ(game->pictureProblems, problems);
 
     const auto board = boardCalls(*game);
     for (const char* drawn :
@@ -136,10 +142,12 @@ TEST_F(PicturesTest, FailedTutorialPictureStopsLoadingAtThatPicture) {
             ADD_FAILURE() << "loading went on";
         } catch (const PictureLoadError& error) {
             EXPECT_STREQ(error.what(), "チュートリアル画像の読み込みに失敗");
+            EXPECT_EQ(error.detail(), paths[failing] + ": failing");
         }
         std::vector<std::string> expected;
         for (std::size_t i = 0; i <= failing; ++i)
             expected.push_back(traceLine({"LoadGraph", tracePath(paths[i].c_str()), "0"}));
+        expected.push_back("GetFailureReason");
         EXPECT_EQ(backend.take(), expected);
 
         ASSERT_EQ(game->tutorialImages.size(), paths.size());

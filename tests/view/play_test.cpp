@@ -152,22 +152,27 @@ TEST(PlayPictures, UnloadableStackPictureEndsTheGameAfterShuttingDown) {
     const struct {
         const char* what;
         std::function<void(const GameFolder&)> spoil;
+        std::string reason;
     } rows[] = {
-        {"missing", [](const GameFolder& f) { f.removeFile("data/StackImage.png"); }},
+        {"missing", [](const GameFolder& f) { f.removeFile("data/StackImage.png"); },
+         "No such file or directory"},
         {"not a PNG",
-         [](const GameFolder& f) { f.writeFile("data/StackImage.png", "GIF89a not really"); }},
+         [](const GameFolder& f) { f.writeFile("data/StackImage.png", "GIF89a not really"); },
+         "not a PNG file"},
         {"too small for its cells",
-         [](const GameFolder& f) { f.writePicture("data/StackImage.png", 60, 220, 20); }},
+         [](const GameFolder& f) { f.writePicture("data/StackImage.png", 60, 220, 20); },
+         "60x220 pixels, needs 60x240"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const DemoResult run = play("-\nclose\n", exampleKeymapFile, row.spoil);
+        const std::string reason = "data/StackImage.png: " + row.reason;
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("PictureLoadError: StackImageの読み込みに失敗"), std::string::npos)
-            << run.err;
-        ASSERT_GE(run.trace.size(), 2u);
-        EXPECT_EQ(run.trace[run.trace.size() - 2],
+        EXPECT_EQ(run.err, "PictureLoadError: StackImageの読み込みに失敗\n" + reason + "\n");
+        ASSERT_GE(run.trace.size(), 3u);
+        EXPECT_EQ(run.trace[run.trace.size() - 3],
                   "LoadDivGraph data/StackImage.png 12 1 12 60 20 0 -> -1");
+        EXPECT_EQ(run.trace[run.trace.size() - 2], "GetFailureReason -> \"" + reason + "\"");
         EXPECT_EQ(run.trace.back(), "DxLib_End");
     }
 }

@@ -75,13 +75,13 @@ public:
     }
     int loadGraph(const char* path, int flag) override {
         record(traceLine({"LoadGraph", tracePath(path), to_string(flag)}));
-        return failingPaths.contains(path) ? -1 : nextHandle++;
+        return failingPaths.contains(path) ? failed(path) : nextHandle++;
     }
     int loadDivGraph(const char* path, int count, int across, int down, int w, int h, int* handles,
                      int flag) override {
         record(traceLine({"LoadDivGraph", tracePath(path), to_string(count), to_string(across),
                           to_string(down), to_string(w), to_string(h), to_string(flag)}));
-        if (failingPaths.contains(path)) return -1;
+        if (failingPaths.contains(path)) return failed(path);
         std::vector<int>& cut = cuts[path];
         cut.clear();
         for (int i = 0; i < count; ++i) cut.push_back(handles[i] = nextHandle++);
@@ -103,8 +103,19 @@ public:
                           to_string(smallest), to_string(cancel)}));
         return numberEntryResult;
     }
+    // The failing path, as a back end names what failed.
+    const char* getFailureReason() override {
+        record("GetFailureReason");
+        return lastFailure.c_str();
+    }
 
 private:
+    std::string lastFailure;
+
+    int failed(const char* path) {
+        lastFailure = std::string(path) + ": failing";
+        return -1;
+    }
     int record(std::string call) {
         calls.push_back(std::move(call));
         return 0;

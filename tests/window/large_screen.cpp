@@ -28,7 +28,7 @@ bool waitUntil(Ready ready) {
 
 }  // namespace
 
-LargeScreen::LargeScreen(int width, int height) {
+LargeScreen::LargeScreen(int width, int height, bool windowManager) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten",
@@ -43,6 +43,10 @@ LargeScreen::LargeScreen(int width, int height) {
     }
     const std::string display =
         ":" + server_->standardOutput().substr(0, server_->standardOutput().size() - 1);
+    if (!windowManager) {
+        display_ = display;
+        return;
+    }
     manager_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"openbox", "--sm-disable"}, managerFolder_.path(),
         ChildProcess::EnvironmentChanges{{"DISPLAY", display}});

@@ -1,7 +1,8 @@
 // An X server of the test's own, 3840x2160 unless told otherwise, with a
 // window manager (desktop fullscreen and frames need one), for the tests of
 // the window's size. It picks a free display number itself and is gone, with
-// its window manager, with the object.
+// its window manager, with the object. Without the window manager it is a bare
+// server that resets whenever its last client leaves, as X servers do.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,8 @@ public:
     static constexpr int largeWidth = 3840;
     static constexpr int largeHeight = 2160;
 
-    explicit LargeScreen(int width = largeWidth, int height = largeHeight);
+    explicit LargeScreen(int width = largeWidth, int height = largeHeight,
+                         bool windowManager = true);
 
     // ":N", or empty when the server or its window manager did not start.
     const std::string& display() const { return display_; }

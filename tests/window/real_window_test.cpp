@@ -44,6 +44,7 @@ constexpr auto frameLimit = 10s;
 constexpr auto exitLimit = 10s;
 
 const std::string startFailureReport = "GraphicsStartError: DXライブラリの初期化に失敗\n";
+const std::string noDisplayReport = startFailureReport + "no display: DISPLAY is not set\n";
 
 std::string displayName() {
     const char* display = std::getenv("DISPLAY");
@@ -509,7 +510,9 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
         std::string report;
     };
     const std::vector<Row> rows = {
-        {"PictureLoadError", folder_.path(), "PictureLoadError: StackImageの読み込みに失敗\n"},
+        {"PictureLoadError", folder_.path(),
+         "PictureLoadError: StackImageの読み込みに失敗\n"
+         "data/StackImage.png: No such file or directory\n"},
         {"DataFolderError", emptyFolder,
          dataFolderErrorReport({emptyFolder, installedDataFolderOfBuild()})},
     };
@@ -522,7 +525,7 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
 
 // Files that once blocked the start or ate memory: a FIFO key map is the key
 // map error at once, and case pictures that are a FIFO, a device and a folder
-// are drawn as failed handles while play goes on.
+// are drawn as failed handles while play goes on, each named on standard error.
 TEST_F(RealWindow, HostileFilesNeitherBlockNorStopTheGame) {
     const auto replace = [this](const char* file) {
         folder_.removeFile(file);
@@ -533,8 +536,10 @@ TEST_F(RealWindow, HostileFilesNeitherBlockNorStopTheGame) {
     std::filesystem::create_directory(replace("data/StreamCase.png"));
     firstFrame_ = headlessFrame("shot without-cases.png\n", "without-cases.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
-    press({"Escape"});
-    expectQuitCleanly();
+    ASSERT_NO_FATAL_FAILURE(quitAndExpect(
+        "tavrel: data/StackCase.png: not a regular file; played without this case\n"
+        "tavrel: data/RegisterCase.png: not a regular file; played without this case\n"
+        "tavrel: data/StreamCase.png: Is a directory; played without this case\n"));
 
     ASSERT_EQ(mkfifo(replace("config/keymap.txt").c_str(), 0600), 0);
     // The game names the key map it read by its whole path.
@@ -803,10 +808,11 @@ TEST(NoDisplay, StartFailsWithStatusOneAndTheReport) {
     ASSERT_TRUE(status.has_value()) << "the program kept running without a display";
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 1);
-    EXPECT_EQ(game.standardError(), startFailureReport);
+    EXPECT_EQ(game.standardError(), noDisplayReport);
 }
 
-// A display that cannot be reached: the window fails, and so does the box.
+// A display that cannot be reached: the window fails, and so does the box;
+// both say why in the display's words, and no dialog program is tried.
 TEST(NoUsableMessageBox, TheReportSaysWhyTheBoxStayedHidden) {
     const std::string unreachable = "unix:64999";
     if (fs::exists("/tmp/.X11-unix/X64999")) GTEST_SKIP() << "an X server runs at " << unreachable;
@@ -820,12 +826,64 @@ TEST(NoUsableMessageBox, TheReportSaysWhyTheBoxStayedHidden) {
     ASSERT_TRUE(status.has_value()) << "the program kept running";
     EXPECT_EQ(status->code, 1);
     const std::string error = game.standardError();
+    const std::string cannotOpen = "cannot open the display " + unreachable + ": ";
     const std::string boxFailure = "tavrel: the error message box could not be shown: ";
-    ASSERT_TRUE(error.starts_with(startFailureReport + boxFailure)) << error;
-    EXPECT_GT(error.size(), startFailureReport.size() + boxFailure.size() + 1)
-        << "SDL's reason is missing";
-    EXPECT_TRUE(error.ends_with("\n"));
-    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << error;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = error.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(error.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3u) << error;
+    EXPECT_EQ(lines[0] + "\n", startFailureReport);
+    EXPECT_TRUE(lines[1].starts_with(cannotOpen)) << lines[1];
+    EXPECT_GT(lines[1].size(), cannotOpen.size()) << "SDL's reason is missing";
+    EXPECT_EQ(lines[2], boxFailure + lines[1]);
+}
+
+// Waits for the game's window on the display and asks it to close, then for
+// the game to end; what went wrong, if anything. The test's connection is
+// gone before the game ends, so the game is the server's last client.
+std::optional<std::string> closeOnceShown(ChildProcess& game, const std::string& display) {
+    const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+    bool asked = false;
+    while (!asked && std::chrono::steady_clock::now() < deadline && game.running()) {
+        windowtest::XDisplay connection(display);
+        if (connection.connected()) {
+            if (const auto window = connection.windowOfProcess(game.pid()))
+                asked = connection.askToClose(*window);
+        }
+        if (!asked) std::this_thread::sleep_for(10ms);
+    }
+    const std::optional<ExitStatus> status = game.waitFor(exitLimit);
+    if (!status) return "the game did not end; standard error: " + game.standardError();
+    if (!asked || !status->exited || status->code != 0 || !game.standardError().empty()) {
+        return std::string(asked ? "" : "no window; ") + (status->exited ? "status " : "signal ") +
+               std::to_string(status->code) + "; standard error: " + game.standardError();
+    }
+    return std::nullopt;
+}
+
+// A player, or a script, starting the game again and again, each start right
+// after the last game ended, on an X server with no other client: such a
+// server resets as each game leaves it and refuses connections for a moment.
+// Every start must still open the window, and every game end cleanly.
+TEST(RepeatedStarts, EveryOneOfTwoHundredStartsInARowOpensTheWindow) {
+    const windowtest::LargeScreen screen(1024, 768, /*windowManager=*/false);
+    ASSERT_FALSE(screen.display().empty()) << screen.failure();
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_Q = Q\n");
+    const TempFolder configHome;
+    constexpr int starts = 200;
+    std::string failures;
+    int failed = 0;
+    for (int start = 1; start <= starts; ++start) {
+        ChildProcess game({TAVREL_BINARY}, folder.path(),
+                          gameEnvironment(screen.display(), configHome.path()));
+        if (const auto failure = closeOnceShown(game, screen.display())) {
+            failures += "start " + std::to_string(start) + ": " + *failure + "\n";
+            ++failed;
+        }
+    }
+    EXPECT_EQ(failed, 0) << failures;
 }
 
 // `tavrel --paths` from a checkout, from elsewhere with --data-dir, and with

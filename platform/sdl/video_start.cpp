@@ -1,0 +1,75 @@
+#include "platform/sdl/video_start.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+// The pauses between tries, doubling: about two seconds in all.
+constexpr Uint32 firstPauseMs = 20;
+constexpr Uint32 lastPauseMs = 640;
+
+// SDL's stand-in drivers "open" windows that nobody can see.
+bool showsNothing(std::string_view videoDriver) {
+    return videoDriver == "offscreen" || videoDriver == "dummy" || videoDriver == "evdev";
+}
+
+const char* environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+// The video drivers worth trying, in SDL's order: without a display SDL would
+// otherwise settle for a stand-in, and probing Wayland with no compositor
+// named prints noise on standard error.
+std::string displayingVideoDrivers() {
+    std::string drivers;
+    for (int index = 0; index < SDL_GetNumVideoDrivers(); ++index) {
+        const std::string_view name = SDL_GetVideoDriver(index);
+        if (showsNothing(name)) continue;
+        if (name == "wayland" && environmentValue("WAYLAND_DISPLAY") == nullptr) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    return drivers;
+}
+
+}  // namespace
+
+bool startVideo(std::string* failure) {
+    const std::string drivers = displayingVideoDrivers();
+    if (drivers.empty()) {
+        *failure = "SDL has no video driver that can show a window";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const char* display = environmentValue("DISPLAY");
+    const bool displayNamed = display != nullptr || environmentValue("WAYLAND_DISPLAY") != nullptr;
+    for (Uint32 pauseMs = firstPauseMs;; pauseMs *= 2) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
+        if (!displayNamed) {
+            *failure = "no display: DISPLAY is not set";
+            return false;
+        }
+        if (pauseMs > lastPauseMs) {
+            *failure = std::string("cannot open the display") +
+                       (display != nullptr ? std::string(" ") + display : "") + ": " +
+                       SDL_GetError();
+            return false;
+        }
+        SDL_Delay(pauseMs);
+    }
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+        *failure =
+            std::string("SDL's video driver ") + SDL_GetCurrentVideoDriver() + " shows no window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
