@@ -7,8 +7,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -38,6 +41,120 @@ std::vector<std::uint16_t> canvasPixels(const Canvas& canvas) {
             static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
         pixels.insert(pixels.end(), row, row + surface->w);
     }
+    return pixels;
+}
+
+// What libpng can write, beyond the 8-bit RGBA that SDL_image saves.
+struct PngKind {
+    const char* what;
+    int colourType;
+    int bitDepth;
+    bool interlaced;
+    bool transparencyChunk;
+    bool gammaChunk;
+};
+
+// Sample k of pixel (x, y): a pattern that reaches every value of the depth.
+unsigned sample(int x, int y, int k, int bitDepth) {
+    const unsigned largest = (1u << bitDepth) - 1;
+    return static_cast<unsigned>(x * 37 + y * 101 + k * 59 + x * y) % (largest + 1);
+}
+
+void writeToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+void noFlush(png_structp) {}
+
+int channelsOf(int colourType) {
+    switch (colourType) {
+        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+        case PNG_COLOR_TYPE_RGB: return 3;
+        case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+        default: return 1;
+    }
+}
+
+// Only plain data here: libpng leaves this function by longjmp on an error.
+bool writeRows(png_structp png, png_infop info, const PngKind& kind, int width, int height,
+               png_bytepp rows, png_colorp palette, png_bytep alphas, png_color_16p transparent) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 kind.bitDepth, kind.colourType,
+                 kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, palette, 1 << kind.bitDepth);
+    if (kind.transparencyChunk) {
+        png_set_tRNS(png, info, alphas, kind.colourType == PNG_COLOR_TYPE_PALETTE ? 5 : 0,
+                     transparent);
+    }
+    if (kind.gammaChunk) png_set_gAMA(png, info, 1.0 / 2.2);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+// A PNG of that kind, its samples from `sample`; empty when libpng refuses.
+std::string pngOfKind(const PngKind& kind, int width, int height) {
+    const int channels = channelsOf(kind.colourType);
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(width) * channels * kind.bitDepth + 7) / 8;
+    std::vector<std::vector<png_byte>> rowData(height, std::vector<png_byte>(rowBytes, 0));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int k = 0; k < channels; ++k) {
+                const unsigned value = sample(x, y, k, kind.bitDepth);
+                const std::size_t bit =
+                    (static_cast<std::size_t>(x) * channels + k) * kind.bitDepth;
+                if (kind.bitDepth == 16) {
+                    rowData[y][bit / 8] = static_cast<png_byte>(value >> 8);
+                    rowData[y][bit / 8 + 1] = static_cast<png_byte>(value);
+                } else {
+                    rowData[y][bit / 8] |=
+                        static_cast<png_byte>(value << (8 - kind.bitDepth - bit % 8));
+                }
+            }
+        }
+    }
+    std::vector<png_bytep> rows;
+    for (auto& row : rowData) rows.push_back(row.data());
+    std::vector<png_color> palette(256);
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = png_color{static_cast<png_byte>(i * 13), static_cast<png_byte>(255 - i),
+                               static_cast<png_byte>(i * 7 + 3)};
+    }
+    png_byte alphas[5] = {0, 255, 128, 0, 40};
+    const unsigned largest = (1u << kind.bitDepth) - 1;
+    png_color_16 transparent{0, static_cast<png_uint_16>(sample(1, 0, 0, kind.bitDepth)),
+                             static_cast<png_uint_16>(sample(1, 0, 1, kind.bitDepth)),
+                             static_cast<png_uint_16>(sample(1, 0, 2, kind.bitDepth)),
+                             static_cast<png_uint_16>(sample(1, 0, 0, kind.bitDepth) & largest)};
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info != nullptr) {
+        png_set_write_fn(png, &file, writeToString, noFlush);
+        written = writeRows(png, info, kind, width, height, rows.data(), palette.data(), alphas,
+                            &transparent);
+    }
+    png_destroy_write_struct(&png, &info);
+    return written ? file : std::string();
+}
+
+// 32-bit ARGB, row by row.
+std::vector<std::uint32_t> argbPixels(SDL_Surface* surface) {
+    std::vector<std::uint32_t> pixels;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (converted == nullptr) return pixels;
+    for (int y = 0; y < converted->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch);
+        pixels.insert(pixels.end(), row, row + converted->w);
+    }
+    SDL_FreeSurface(converted);
     return pixels;
 }
 
@@ -204,6 +321,146 @@ TEST_F(PictureLoading, OnlyRegularFilesAreReadAndNothingBlocks) {
         });
         ASSERT_TRUE(results) << "the load blocked or died";
         EXPECT_EQ(*results, "-1 -1");
+    }
+}
+
+// The game's decoder against SDL_image, which drew the pictures before: the
+// same colours and transparency for every colour type and depth a PNG may
+// have, interlaced or not; gamma, which SDL_image leaves alone, too.
+TEST_F(PictureLoading, EveryKindOfPngDecodesAsSdlImageDecodesIt) {
+    const PngKind kinds[] = {
+        {"gray, 1 bit", PNG_COLOR_TYPE_GRAY, 1, false, false, false},
+        {"gray, 4 bits, interlaced", PNG_COLOR_TYPE_GRAY, 4, true, false, false},
+        {"gray, 16 bits", PNG_COLOR_TYPE_GRAY, 16, false, false, false},
+        {"gray and alpha, 8 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, false},
+        {"palette, 2 bits", PNG_COLOR_TYPE_PALETTE, 2, false, false, false},
+        {"palette, 4 bits, partly transparent", PNG_COLOR_TYPE_PALETTE, 4, false, true, false},
+        {"palette, 8 bits, interlaced", PNG_COLOR_TYPE_PALETTE, 8, true, false, false},
+        {"RGB, 8 bits, with gamma", PNG_COLOR_TYPE_RGB, 8, false, false, true},
+        {"RGB, 16 bits", PNG_COLOR_TYPE_RGB, 16, false, false, false},
+        {"RGBA, 8 bits, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false, false},
+        {"RGBA, 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, false},
+    };
+    for (const PngKind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const std::string bytes = pngOfKind(kind, 37, 23);
+        ASSERT_FALSE(bytes.empty()) << "libpng did not write it";
+        folder_.writeFile("kind.png", bytes);
+        platform::PictureFile file = platform::readPictureFile(at("kind.png"));
+        platform::checkPixels(file);
+        ASSERT_EQ(file.failure, "");
+        std::string failure;
+        const platform::SurfacePtr ours = platform::decodePixels(file, &failure);
+        ASSERT_TRUE(ours) << failure;
+        SDL_Surface* theirs = IMG_Load(at("kind.png").c_str());
+        ASSERT_NE(theirs, nullptr) << IMG_GetError();
+        const std::vector<std::uint32_t> expected = argbPixels(theirs);
+        SDL_FreeSurface(theirs);
+        ASSERT_EQ(expected.size(), 37u * 23u);
+        const std::vector<std::uint32_t> decoded = argbPixels(ours.get());
+        ASSERT_EQ(decoded.size(), expected.size());
+        const auto differ = std::mismatch(decoded.begin(), decoded.end(), expected.begin());
+        EXPECT_TRUE(differ.first == decoded.end())
+            << "pixel " << differ.first - decoded.begin() << ": " << std::hex << *differ.first
+            << " instead of " << *differ.second;
+    }
+}
+
+// SDL_image recolours a gray picture's transparent value; the game keeps the
+// gray and makes that value, and that value only, transparent.
+TEST_F(PictureLoading, AGrayPicturesTransparentValueIsTransparent) {
+    const PngKind kind{
+        "gray, 8 bits, one value transparent", PNG_COLOR_TYPE_GRAY, 8, false, true, false};
+    folder_.writeFile("gray.png", pngOfKind(kind, 37, 23));
+    platform::PictureFile file = platform::readPictureFile(at("gray.png"));
+    platform::checkPixels(file);
+    ASSERT_EQ(file.failure, "");
+    std::string failure;
+    const platform::SurfacePtr decoded = platform::decodePixels(file, &failure);
+    ASSERT_TRUE(decoded) << failure;
+    const std::vector<std::uint32_t> pixels = argbPixels(decoded.get());
+    ASSERT_EQ(pixels.size(), 37u * 23u);
+    const unsigned transparent = sample(1, 0, 0, 8);
+    int transparentPixels = 0;
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            const unsigned gray = sample(x, y, 0, 8);
+            const std::uint32_t alpha = gray == transparent ? 0 : 0xFF;
+            transparentPixels += alpha == 0;
+            EXPECT_EQ(pixels[y * 37 + x], alpha << 24 | gray << 16 | gray << 8 | gray)
+                << x << ", " << y;
+        }
+    }
+    EXPECT_GT(transparentPixels, 0);
+}
+
+// A canvas given the files ahead loads each as a canvas that reads it at the
+// load does: the same handles, failures and reasons, the same pixels drawn.
+TEST_F(PictureLoading, PicturesCheckedEarlyLoadAsIfReadAtTheLoad) {
+    folder_.writeFile("empty.png", "");
+    folder_.writeFile("claims.png", testsupport::pngClaimingSize(40, 60));
+    ASSERT_EQ(mkfifo(at("fifo.png").c_str(), 0600), 0);
+    // Taller than the whole pictures checked early, not than its grid.
+    folder_.writePicture("tall.png", 40, 2400, 600);
+    const std::vector<std::string> names = {"whole.png", "empty.png",   "claims.png",
+                                            "fifo.png",  "missing.png", "tall.png"};
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(at(name));
+    std::string failure;
+    std::unique_ptr<Canvas> early = Canvas::create(300, 450, &failure);
+    ASSERT_TRUE(early) << failure;
+    early->useEarlyPictures(std::make_unique<platform::EarlyPictures>(
+        paths, Canvas::wholePictureCanvases * 300, Canvas::wholePictureCanvases * 450));
+
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        int cells[4] = {0, 0, 0, 0};
+        const bool divided = path == at("tall.png");
+        const int readAtLoad = divided ? canvas_->loadDividedPicture(path, 4, 1, 4, 40, 600, cells)
+                                       : canvas_->loadPicture(path);
+        const std::string readAtLoadFailure = canvas_->lastFailure();
+        const int readEarly = divided ? early->loadDividedPicture(path, 4, 1, 4, 40, 600, cells)
+                                      : early->loadPicture(path);
+        EXPECT_EQ(readEarly, readAtLoad);
+        EXPECT_EQ(early->lastFailure(), readAtLoadFailure);
+        const int drawn = divided ? cells[3] : readEarly;
+        if (drawn > 0) {
+            canvas_->clear();
+            early->clear();
+            EXPECT_EQ(early->drawPicture(3, 4, drawn, true), 0);
+            canvas_->drawPicture(3, 4, drawn, true);
+            EXPECT_EQ(canvasPixels(*early), canvasPixels(*canvas_));
+        }
+    }
+    EXPECT_EQ(
+        early->loadDividedPicture(at("tall.png"), 4, 1, 4, 40, 600, std::vector<int>(4).data()), 0)
+        << "a file loaded again is read again";
+}
+
+// Each file checked early is handed out once, to the first load of its
+// path; a later load of it, or of a path not on the list, reads the file then.
+TEST_F(PictureLoading, AFileCheckedEarlyIsHandedOutOnce) {
+    platform::EarlyPictures early({at("whole.png")}, 1200, 1800);
+    const std::optional<platform::PictureFile> first = early.take(at("whole.png"));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->failure, "");
+    EXPECT_TRUE(first->pixelsChecked);
+    EXPECT_EQ(std::make_pair(first->width, first->height), std::make_pair(40, 60));
+    EXPECT_EQ(first->bytes, png_);
+    EXPECT_FALSE(early.take(at("whole.png")).has_value());
+    EXPECT_FALSE(early.take(at("other.png")).has_value());
+}
+
+// Going before its thread is done (a start that fails early) neither hangs
+// nor leaves the thread behind.
+TEST_F(PictureLoading, EarlyPicturesGoAtAnyTime) {
+    folder_.writePicture("page.png", 300, 450);
+    const std::vector<std::string> pages(64, at("page.png"));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        platform::EarlyPictures early(pages, 1200, 1800);
+        if (attempt % 2 == 1) {
+            EXPECT_TRUE(early.take(at("page.png")).has_value());
+        }
     }
 }
 
