@@ -5,9 +5,9 @@ set -euo pipefail
 
 purpose="${1:-test}"
 # xfonts-base: the X core fonts SDL's error message box draws its text with.
-# libpng-dev: the pictures are checked with libpng directly.
+# libpng-dev, zlib1g-dev: the pictures are checked with libpng and zlib directly.
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
-          fonts-dejavu-core xfonts-base)
+          zlib1g-dev fonts-dejavu-core xfonts-base)
 if [[ "$purpose" == package || "$purpose" == test ]]; then
   # dpkg-buildflags, dpkg-shlibdeps and the file type check that CPack's Debian packager uses.
   packages+=(dpkg-dev file)

@@ -107,18 +107,21 @@ std::optional<PictureFile> Canvas::checkedPicture(const std::string& path, int w
                        std::to_string(heightLimit) + " allowed");
         return std::nullopt;
     }
-    checkPixels(*file);
+    checkPixels(*file, bounds().keepsPixels(*file));
     if (!file->failure.empty()) return fail(path, file->failure), std::nullopt;
     return file;
 }
 
 int Canvas::loadPicture(const std::string& path) {
     std::optional<PictureFile> file =
-        checkedPicture(path, wholePictureCanvases * canvas_->w, wholePictureCanvases * canvas_->h);
+        checkedPicture(path, bounds().widthLimit, bounds().heightLimit);
     if (!file) return -1;
     const int handle = nextHandle_++;
     const SDL_Rect area{0, 0, file->width, file->height};
-    pictures_[handle] = Picture{nullptr, std::move(*file), area, path};
+    std::shared_ptr<SDL_Surface> pixels = std::move(file->pixels);
+    // Kept pixels need the file no more; the others are decoded from it when drawn.
+    if (pixels) file->bytes = {};
+    pictures_[handle] = Picture{std::move(pixels), std::move(*file), area, path};
     return handle;
 }
 
@@ -136,8 +139,8 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
     // picture, or as its grid where that is larger; never without bound.
     const long long gridWidth = static_cast<long long>(cellsAcross) * cellWidth;
     const long long gridHeight = static_cast<long long>(cellsDown) * cellHeight;
-    const long long wholeWidth = static_cast<long long>(wholePictureCanvases) * canvas_->w;
-    const long long wholeHeight = static_cast<long long>(wholePictureCanvases) * canvas_->h;
+    const long long wholeWidth = bounds().widthLimit;
+    const long long wholeHeight = bounds().heightLimit;
     const int widthLimit =
         static_cast<int>(std::min<long long>(std::max(gridWidth, wholeWidth), INT32_MAX));
     const int heightLimit =
@@ -153,7 +156,8 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
     }
     // Cut at once: the board draws every cell from the first frame.
     std::string failure;
-    std::shared_ptr<SDL_Surface> source = decodePixels(*file, &failure);
+    std::shared_ptr<SDL_Surface> source = file->pixels;
+    if (!source) source = decodePixels(*file, &failure);
     if (!source) return fail(path, failure);
     for (int cell = 0; cell < cellCount; ++cell) {
         const int handle = nextHandle_++;

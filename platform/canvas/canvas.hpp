@@ -25,9 +25,6 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 class Canvas {
 public:
     static constexpr int fontPointSize = 14;
-    // A whole picture (a case, a tutorial page) may be this many times the
-    // canvas in each direction; the game only ever shows the part inside it.
-    static constexpr int wholePictureCanvases = 4;
 
     // nullptr, with the reason in *error, when SDL_image, SDL_ttf or the font
     // cannot be started.
@@ -43,9 +40,8 @@ public:
     // A handle (1 or more), or -1 when the file is not a regular file of at
     // most 16 MiB holding a sound PNG (every chunk's checksum right, every row
     // decoding without a libpng error or warning) of at most four times the
-    // canvas in each direction. The decoded pixels are not kept: the picture
-    // is decoded again when it is first drawn, so the pages that a player may
-    // never open cost no memory.
+    // canvas in each direction. Only a picture smaller than the canvas keeps
+    // its decoded pixels (see PictureBounds).
     int loadPicture(const std::string& path);
     // 0 and one handle per cell in reading order, or -1 (and no handle) when
     // the file fails the checks above (or, where the grid of cellsAcross by
@@ -77,6 +73,7 @@ private:
     };
 
     Canvas() = default;
+    PictureBounds bounds() const { return PictureBounds::forCanvas(canvas_->w, canvas_->h); }
     // The file at path, checked to its last pixel and no larger than the
     // limits; nullopt, with lastFailure_ set, otherwise.
     std::optional<PictureFile> checkedPicture(const std::string& path, int widthLimit,

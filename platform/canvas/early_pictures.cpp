@@ -1,22 +1,37 @@
 #include "platform/canvas/early_pictures.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace platform {
 
-EarlyPictures::EarlyPictures(const std::vector<std::string>& paths, int widthLimit,
-                             int heightLimit) {
+namespace {
+
+// The window's own start keeps one core busy; more threads than two would
+// only take turns.
+constexpr unsigned largestThreadCount = 2;
+
+}  // namespace
+
+EarlyPictures::EarlyPictures(const std::vector<std::string>& paths, PictureBounds bounds) {
     for (const std::string& path : paths) {
         std::error_code noWorkingFolder;
         const std::filesystem::path absolute = std::filesystem::absolute(path, noWorkingFolder);
-        entries_.push_back(Entry{path, noWorkingFolder ? path : absolute.string(), {}, false});
+        entries_.push_back(
+            Entry{path, noWorkingFolder ? path : absolute.string(), {}, false, false});
     }
-    try {
-        worker_ = std::thread([this, widthLimit, heightLimit] { work(widthLimit, heightLimit); });
-    } catch (const std::system_error&) {
-        // No second thread: each load reads its own file, as without this list.
-        entries_.clear();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({cores, largestThreadCount, entries_.size()});
+    for (std::size_t started = 0; started < threads; ++started) {
+        try {
+            std::lock_guard lock(mutex_);
+            workers_.emplace_back([this, bounds] { work(bounds); });
+            ++working_;
+        } catch (const std::system_error&) {
+            // Fewer threads, or none: a file no thread reads is read by its load.
+            break;
+        }
     }
 }
 
@@ -25,41 +40,43 @@ EarlyPictures::~EarlyPictures() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& worker : workers_) worker.join();
 }
 
-void EarlyPictures::work(int widthLimit, int heightLimit) {
-    for (std::size_t index = 0;; ++index) {
+void EarlyPictures::work(PictureBounds bounds) {
+    for (;;) {
+        std::size_t index = 0;
         std::string openPath;
         {
             std::lock_guard lock(mutex_);
-            if (stopping_ || index == entries_.size()) break;
+            if (stopping_ || next_ == entries_.size()) break;
+            index = next_++;
             openPath = entries_[index].openPath;
         }
         PictureFile file = readPictureFile(openPath);
-        if (file.width <= widthLimit && file.height <= heightLimit) checkPixels(file);
+        if (file.width <= bounds.widthLimit && file.height <= bounds.heightLimit)
+            checkPixels(file, bounds.keepsPixels(file));
         {
             std::lock_guard lock(mutex_);
             entries_[index].file = std::move(file);
-            finished_ = index + 1;
+            entries_[index].done = true;
         }
         done_.notify_all();
     }
-    // A load waiting for a file that will never be read reads it itself.
     {
         std::lock_guard lock(mutex_);
-        stopping_ = true;
+        --working_;
     }
     done_.notify_all();
 }
 
 std::optional<PictureFile> EarlyPictures::take(const std::string& path) {
     std::unique_lock lock(mutex_);
-    for (std::size_t index = 0; index < entries_.size(); ++index) {
-        Entry& entry = entries_[index];
+    for (Entry& entry : entries_) {
         if (entry.path != path || entry.taken) continue;
-        done_.wait(lock, [&] { return finished_ > index || stopping_; });
-        if (!entry.file) return std::nullopt;
+        // With no thread left to read it, the load reads the file itself.
+        done_.wait(lock, [&] { return entry.done || working_ == 0; });
+        if (!entry.done) return std::nullopt;
         entry.taken = true;
         return std::move(entry.file);
     }

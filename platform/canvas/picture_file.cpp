@@ -4,6 +4,7 @@
 #include "platform/canvas/picture_file.hpp"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -40,7 +41,7 @@ std::string structureProblem(const std::string& file, int* width, int* height) {
         if (length > size - at - 12) return "cut short inside chunk " + files::quotedShort(name);
         const unsigned char* data = &bytes[at + 8];
         // The checksum covers the chunk's type and data.
-        if (SDL_crc32(0, type, 4 + std::size_t{length}) != bigEndian32(data + length))
+        if (crc32_z(0, type, 4 + std::size_t{length}) != bigEndian32(data + length))
             return "damaged: the checksum of chunk " + files::quotedShort(name) + " is wrong";
         if (at == 8) {
             if (name != "IHDR" || length != 13) return "no PNG header first";
@@ -56,6 +57,9 @@ std::string structureProblem(const std::string& file, int* width, int* height) {
         at += 12 + std::size_t{length};
     }
 }
+
+// 16-bit RGBA, the widest pixel a PNG file holds.
+constexpr std::size_t largestPixelBytes = 8;
 
 // What libpng reads from and reports to. Its callbacks run inside libpng,
 // which leaves by longjmp on an error, so this holds nothing to destroy.
@@ -107,12 +111,16 @@ void askForBgra(png_structp png, png_infop info) {
 bool decodeRows(png_structp png, png_infop info, Decoding* decoding) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
     png_read_info(png, info);
-    askForBgra(png, info);
+    // A check only needs every row decompressed and unfiltered, as it stands.
+    if (decoding->keep) askForBgra(png, info);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != std::size_t{width} * 4)
+    // Rows into the surface are BGRA; a check's row holds the widest pixel.
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (decoding->keep ? rowBytes != std::size_t{width} * 4
+                       : rowBytes > std::size_t{width} * largestPixelBytes)
         png_error(png, "unexpected row size");
     unsigned char* rows = decoding->row;
     std::size_t pitch = 0;
@@ -147,9 +155,11 @@ bool decode(const PictureFile& file, Decoding* decoding) {
     bool decoded = false;
     if (info != nullptr) {
         png_set_read_fn(png, decoding, readBytes);
-        // The header was checked already, to the game's own bounds.
+        // The header was checked already, to the game's own bounds, and every
+        // chunk's checksum: libpng need not work them out again.
         png_set_user_limits(png, static_cast<png_uint_32>(file.width),
                             static_cast<png_uint_32>(file.height));
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
         // Ancillary chunks (text, colour profiles, gamma) change no pixel the
         // game draws; skipped, their quirks are no damage. The transparency
         // chunk is kept, as libpng keeps it.
@@ -175,17 +185,20 @@ PictureFile readPictureFile(const std::string& path) {
     return file;
 }
 
-void checkPixels(PictureFile& file) {
+void checkPixels(PictureFile& file, bool keep) {
     if (!file.failure.empty() || file.pixelsChecked) return;
-    std::vector<unsigned char> row(std::size_t{4} * static_cast<std::size_t>(file.width));
-    Decoding decoding{};
-    decoding.keep = false;
-    decoding.row = row.data();
-    if (!decode(file, &decoding)) {
-        file.failure = std::string("damaged image data (libpng: ") + decoding.failure + ")";
-        file.bytes.clear();
-    }
     file.pixelsChecked = true;
+    if (keep) {
+        file.pixels = decodePixels(file, &file.failure);
+    } else {
+        std::vector<unsigned char> row(largestPixelBytes * static_cast<std::size_t>(file.width));
+        Decoding decoding{};
+        decoding.keep = false;
+        decoding.row = row.data();
+        if (!decode(file, &decoding))
+            file.failure = std::string("damaged image data (libpng: ") + decoding.failure + ")";
+    }
+    if (!file.failure.empty()) file.bytes.clear();
 }
 
 SurfacePtr decodePixels(const PictureFile& file, std::string* failure) {

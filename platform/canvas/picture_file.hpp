@@ -28,7 +28,31 @@ struct PictureFile {
     // Why it is no usable picture ("not a regular file", "damaged image data
     // (...)"); empty while it is one.
     std::string failure;
-    bool pixelsChecked = false;  // every row decoded (or failed to)
+    bool pixelsChecked = false;           // every row decoded (or failed to)
+    std::shared_ptr<SDL_Surface> pixels;  // as decodePixels gives them, when kept
+};
+
+// What a canvas of a given size takes from picture files.
+struct PictureBounds {
+    // A whole picture (a case, a tutorial page) may be this many times the
+    // canvas in each direction; the game only ever shows the part inside it.
+    static constexpr int wholePictureCanvases = 4;
+
+    int widthLimit = 0;  // of a whole picture
+    int heightLimit = 0;
+    // Pictures of fewer pixels than the canvas (the tiles and cases, drawn
+    // from the first frame) stay decoded once checked; larger ones (the
+    // tutorial's pages, which a player may never open) are decoded again
+    // when first drawn, and cost no memory until then.
+    long long keptArea = 0;
+
+    static PictureBounds forCanvas(int width, int height) {
+        return {wholePictureCanvases * width, wholePictureCanvases * height,
+                static_cast<long long>(width) * height};
+    }
+    bool keepsPixels(const PictureFile& file) const {
+        return static_cast<long long>(file.width) * file.height < keptArea;
+    }
 };
 
 // The file read and its structure checked: the signature, a sane header
@@ -36,9 +60,10 @@ struct PictureFile {
 // No pixel is decoded.
 PictureFile readPictureFile(const std::string& path);
 
-// Decodes every row of a file that readPictureFile passed, keeping none, and
-// records the verdict: any libpng error or warning on the way is damage.
-void checkPixels(PictureFile& file);
+// Decodes every row of a file that readPictureFile passed, keeping them in
+// file.pixels when asked to, and records the verdict: any libpng error or
+// warning on the way is damage. Does nothing to a file checked before.
+void checkPixels(PictureFile& file, bool keep);
 
 // The pixels of a file that checkPixels passed, as 32-bit ARGB; null with the
 // reason when they cannot be had after all (no memory).

@@ -78,8 +78,7 @@ int ScriptedBackend::init() {
         std::unique_ptr<EarlyPictures> early;
         if (!options_.earlyPictures.empty()) {
             early = std::make_unique<EarlyPictures>(options_.earlyPictures,
-                                                    Canvas::wholePictureCanvases * width_,
-                                                    Canvas::wholePictureCanvases * height_);
+                                                    PictureBounds::forCanvas(width_, height_));
         }
         canvas_ = Canvas::create(width_, height_, &failure_);
         if (canvas_) {

@@ -298,13 +298,13 @@ int SdlBackend::fail(std::string reason) {
 
 int SdlBackend::init() {
     if (session_) return 0;
+    leaveTextInputUnset();
     // The pictures decode on their own thread while SDL connects to the
     // display and the window opens, which is mostly waiting.
     std::unique_ptr<EarlyPictures> early;
     if (!options_.earlyPictures.empty()) {
         early = std::make_unique<EarlyPictures>(options_.earlyPictures,
-                                                Canvas::wholePictureCanvases * width_,
-                                                Canvas::wholePictureCanvases * height_);
+                                                PictureBounds::forCanvas(width_, height_));
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace platform {
@@ -40,7 +41,19 @@ std::string displayingVideoDrivers() {
 
 }  // namespace
 
+void leaveTextInputUnset() {
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    if (environmentValue("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+    // libdbus finds a session bus of the login session here by itself.
+    if (const char* runtime = environmentValue("XDG_RUNTIME_DIR")) {
+        std::error_code ignored;
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)) return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 bool startVideo(std::string* failure) {
+    leaveTextInputUnset();
     const std::string drivers = displayingVideoDrivers();
     if (drivers.empty()) {
         *failure = "SDL has no video driver that can show a window";

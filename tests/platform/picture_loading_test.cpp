@@ -347,7 +347,7 @@ TEST_F(PictureLoading, EveryKindOfPngDecodesAsSdlImageDecodesIt) {
         ASSERT_FALSE(bytes.empty()) << "libpng did not write it";
         folder_.writeFile("kind.png", bytes);
         platform::PictureFile file = platform::readPictureFile(at("kind.png"));
-        platform::checkPixels(file);
+        platform::checkPixels(file, false);
         ASSERT_EQ(file.failure, "");
         std::string failure;
         const platform::SurfacePtr ours = platform::decodePixels(file, &failure);
@@ -373,7 +373,7 @@ TEST_F(PictureLoading, AGrayPicturesTransparentValueIsTransparent) {
         "gray, 8 bits, one value transparent", PNG_COLOR_TYPE_GRAY, 8, false, true, false};
     folder_.writeFile("gray.png", pngOfKind(kind, 37, 23));
     platform::PictureFile file = platform::readPictureFile(at("gray.png"));
-    platform::checkPixels(file);
+    platform::checkPixels(file, false);
     ASSERT_EQ(file.failure, "");
     std::string failure;
     const platform::SurfacePtr decoded = platform::decodePixels(file, &failure);
@@ -410,7 +410,7 @@ TEST_F(PictureLoading, PicturesCheckedEarlyLoadAsIfReadAtTheLoad) {
     std::unique_ptr<Canvas> early = Canvas::create(300, 450, &failure);
     ASSERT_TRUE(early) << failure;
     early->useEarlyPictures(std::make_unique<platform::EarlyPictures>(
-        paths, Canvas::wholePictureCanvases * 300, Canvas::wholePictureCanvases * 450));
+        paths, platform::PictureBounds::forCanvas(300, 450)));
 
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
@@ -440,7 +440,7 @@ TEST_F(PictureLoading, PicturesCheckedEarlyLoadAsIfReadAtTheLoad) {
 // Each file checked early is handed out once, to the first load of its
 // path; a later load of it, or of a path not on the list, reads the file then.
 TEST_F(PictureLoading, AFileCheckedEarlyIsHandedOutOnce) {
-    platform::EarlyPictures early({at("whole.png")}, 1200, 1800);
+    platform::EarlyPictures early({at("whole.png")}, platform::PictureBounds::forCanvas(300, 450));
     const std::optional<platform::PictureFile> first = early.take(at("whole.png"));
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->failure, "");
@@ -457,7 +457,7 @@ TEST_F(PictureLoading, EarlyPicturesGoAtAnyTime) {
     folder_.writePicture("page.png", 300, 450);
     const std::vector<std::string> pages(64, at("page.png"));
     for (int attempt = 0; attempt < 20; ++attempt) {
-        platform::EarlyPictures early(pages, 1200, 1800);
+        platform::EarlyPictures early(pages, platform::PictureBounds::forCanvas(300, 450));
         if (attempt % 2 == 1) {
             EXPECT_TRUE(early.take(at("page.png")).has_value());
         }
