@@ -58,7 +58,7 @@ std::unique_ptr<Canvas> Canvas::create(int width, int height, std::string* error
     // Read like every other file of the game; SDL_ttf reads from the bytes,
     // which the canvas keeps for as long as the font is open.
     std::string reason;
-    if (!files::readRegularFile(fontPath, pictureFileLimit, &canvas->fontFile_, &reason)) {
+    if (!files::readRegularFile(fontPath, gameFileLimit, &canvas->fontFile_, &reason)) {
         *error = "cannot load font " + fontPath + ": " + reason;
         return nullptr;
     }

@@ -176,7 +176,7 @@ bool decode(const PictureFile& file, Decoding* decoding) {
 
 PictureFile readPictureFile(const std::string& path) {
     PictureFile file;
-    if (!files::readRegularFile(path, pictureFileLimit, &file.bytes, &file.failure)) {
+    if (!files::readRegularFile(path, gameFileLimit, &file.bytes, &file.failure)) {
         file.bytes.clear();
         return file;
     }

@@ -17,9 +17,9 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// No picture of the game comes near this; a larger file (a wrong symlink, a
-// device) is refused before it is read.
-inline constexpr std::size_t pictureFileLimit = std::size_t{16} << 20;
+// No picture or font of the game comes near this; a larger file (a wrong
+// symlink, a device) is refused before it is read.
+inline constexpr std::size_t gameFileLimit = std::size_t{16} << 20;
 
 struct PictureFile {
     std::string bytes;  // the whole PNG file

@@ -298,9 +298,10 @@ int SdlBackend::fail(std::string reason) {
 
 int SdlBackend::init() {
     if (session_) return 0;
+    // Before any second thread: it sets the environment.
     leaveTextInputUnset();
-    // The pictures decode on their own thread while SDL connects to the
-    // display and the window opens, which is mostly waiting.
+    // The pictures decode on threads of their own while SDL connects to the
+    // display and the window opens.
     std::unique_ptr<EarlyPictures> early;
     if (!options_.earlyPictures.empty()) {
         early = std::make_unique<EarlyPictures>(options_.earlyPictures,

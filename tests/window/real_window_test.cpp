@@ -861,6 +861,35 @@ std::optional<std::string> closeOnceShown(ChildProcess& game, const std::string&
     return std::nullopt;
 }
 
+// A display number that no X server holds now.
+std::string unusedDisplay() {
+    for (int number = 100; number < 200; ++number) {
+        const std::string name = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + name) && !fs::exists("/tmp/.X" + name + "-lock"))
+            return ":" + name;
+    }
+    return {};
+}
+
+// A display that is named but accepts no connection yet, as one resetting or
+// starting: the game waits for it a moment instead of failing its start.
+TEST(RefusingDisplay, AServerThatAcceptsOnlyAMomentAfterTheStartStillGetsTheWindow) {
+    const std::string display = unusedDisplay();
+    ASSERT_FALSE(display.empty()) << "no free display number";
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_Q = Q\n");
+    const TempFolder configHome;
+    const TempFolder serverFolder;
+    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment(display, configHome.path()));
+    // Well inside the game's patience, and past its first tries.
+    std::this_thread::sleep_for(400ms);
+    ChildProcess server({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                        serverFolder.path(), {});
+    const std::optional<std::string> failure = closeOnceShown(game, display);
+    EXPECT_FALSE(failure.has_value()) << *failure;
+}
+
 // A player, or a script, starting the game again and again, each start right
 // after the last game ended, on an X server with no other client: such a
 // server resets as each game leaves it and refuses connections for a moment.
