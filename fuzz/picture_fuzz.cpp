@@ -1,6 +1,7 @@
 // libFuzzer target for picture loading on the canvas both back ends draw on:
-// any file must load or fail with -1, and a picture that loads must be a PNG
-// within the limits and draw (or fail to draw) without harm.
+// any file must load or fail with -1 and a reason, and a picture that loads
+// must be a PNG within the limits and draw: it was decoded to its last pixel
+// when it loaded.
 #include <unistd.h>
 
 #include <cstdint>
@@ -62,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int whole = canvas->loadPicture(picturePath);
     if (whole != -1 && (whole < 1 || !isPng(data, size))) std::abort();
+    if (whole == -1 && canvas->lastFailure().empty()) std::abort();
     if (whole > 0) {
-        const int drawn = canvas->drawPicture(0, 0, whole, true);
-        if (drawn != 0 && drawn != -1) std::abort();
+        if (canvas->drawPicture(0, 0, whole, true) != 0) std::abort();
         if (canvas->deletePicture(whole) != 0) std::abort();
     }
 
@@ -79,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (canvas->deletePicture(cell) != 0) std::abort();
         }
     } else {
+        if (canvas->lastFailure().empty()) std::abort();
         for (int cell : cells)
             if (cell != 0) std::abort();  // a failed load hands out no handle
     }
