@@ -3,7 +3,6 @@
 #include "lib/demo/demo_runner.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/demo_support.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace {
 
@@ -148,17 +148,14 @@ TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
         SCOPED_TRACE(row.script);
         GameReady folder("KEY_Q = Q\n");
         folder.writeFile("script.txt", row.script);
-        const std::string command = "cd '" + folder.path().string() +
-                                    "' && '" TAVREL_DEMO_PATH
-                                    "' script.txt --trace trace.txt --timedemo >out.txt 2>err.txt";
-        const int result = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(result));
-        EXPECT_EQ(WEXITSTATUS(result), row.status);
-        std::ifstream err(folder.path() / "err.txt");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), row.err);
+        testsupport::ChildProcess demo(
+            {TAVREL_DEMO_PATH, "script.txt", "--trace", "trace.txt", "--timedemo"}, folder.path());
+        const testsupport::ToolRun run = testsupport::finishTool(demo);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
         if (row.status != 2) {
             EXPECT_EQ(readLines(folder.path() / "trace.txt").front(), "SetGraphMode 300 450 16 60");
-            EXPECT_TRUE(readLines(folder.path() / "out.txt").front().starts_with("frames "));
+            EXPECT_TRUE(run.out.starts_with("frames ")) << run.out;
         }
     }
 }
