@@ -74,8 +74,7 @@ Prepare pictureAt(std::string file, int width, int height) {
 // The structure stays whole, only the compressed data is overwritten.
 Prepare damagedImageData(std::string file) {
     return [file](const GameFolder& folder) {
-        std::ifstream in(folder.path() / file, std::ios::binary);
-        std::string png(std::istreambuf_iterator<char>(in), {});
+        std::string png = testsupport::slurp(folder.path() / file);
         const auto [data, length] = testsupport::firstImageData(png);
         if (data == std::string::npos || length < 80)
             throw std::runtime_error("image data too short to damage");

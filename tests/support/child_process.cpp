@@ -8,10 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/temp_folder.hpp"
 
 extern char** environ;
 
@@ -86,13 +86,6 @@ std::optional<ExitStatus> reap(pid_t pid, int options, long* peakMemoryKiB) {
     *peakMemoryKiB = usage.ru_maxrss;
     if (WIFEXITED(raw)) return ExitStatus{true, WEXITSTATUS(raw)};
     return ExitStatus{false, WTERMSIG(raw)};
-}
-
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 fs::path scratchFile(const char* role) {
@@ -186,9 +179,9 @@ void ChildProcess::closeInput() {
     inputPipe_ = -1;
 }
 
-std::string ChildProcess::standardOutput() const { return contentsOf(outputFile_); }
+std::string ChildProcess::standardOutput() const { return slurp(outputFile_); }
 
-std::string ChildProcess::standardError() const { return contentsOf(errorFile_); }
+std::string ChildProcess::standardError() const { return slurp(errorFile_); }
 
 CommandResult runCommand(const std::vector<std::string>& command, std::chrono::milliseconds limit) {
     ChildProcess child(command, {});

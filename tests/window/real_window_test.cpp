@@ -662,9 +662,7 @@ TEST_F(LargeScreenWindow, ResizingKeepsAWholeFactorCentredOnBlack) {
 }
 
 TEST_F(LargeScreenWindow, AltEnterTogglesFullscreenOnTheBoardAndInEveryScreen) {
-    std::ifstream shipped(folder_.path() / "config/keymap.txt", std::ios::binary);
-    const std::string keymap((std::istreambuf_iterator<char>(shipped)),
-                             std::istreambuf_iterator<char>());
+    const std::string keymap = testsupport::slurp(folder_.path() / "config/keymap.txt");
     // Enter alone would quit: Alt+Enter must never reach the key map.
     folder_.writeKeymap("KEY_RETURN = Q\n" + keymap);
     firstFrame_ = headlessFrame("shot first.png\n", "first.png");
