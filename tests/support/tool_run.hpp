@@ -38,8 +38,18 @@ inline std::string slurp(const std::filesystem::path& path) {
 
 // A tool that hangs is stopped here and fails its test with status 124
 // instead of holding up the whole suite.
-inline std::string withTimeLimit(const std::string& program) {
-    return "timeout --kill-after=5 300 " + quoted(program);
+inline std::string withTimeLimit(const std::string& program, int seconds = 300) {
+    return "timeout --kill-after=5 " + std::to_string(seconds) + " " + quoted(program);
+}
+
+// Runs a command of the shell with its standard output and error kept in
+// these files. A program killed by a signal shows 128 and its number.
+inline ToolRun runKeepingOutput(const std::string& command, const std::filesystem::path& out,
+                                const std::filesystem::path& err) {
+    const std::string whole = command + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int result = std::system(whole.c_str());
+    const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return {status, slurp(out), slurp(err)};
 }
 
 // Runs the program in the folder with these arguments and standard input.
@@ -48,10 +58,8 @@ inline ToolRun runTool(const std::string& program, const TempFolder& folder,
     folder.write("stdin", input);
     std::string command = "cd " + quoted(folder.path().string()) + " && " + withTimeLimit(program);
     for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " <stdin >stdout 2>stderr";
-    const int result = std::system(command.c_str());
-    const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return {status, slurp(folder.path() / "stdout"), slurp(folder.path() / "stderr")};
+    return runKeepingOutput(command + " <stdin", folder.path() / "stdout",
+                            folder.path() / "stderr");
 }
 
 // A run of a tool refused for bad arguments: status 2, nothing on standard
