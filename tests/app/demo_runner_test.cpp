@@ -45,7 +45,7 @@ TEST(DemoRunner, RefusesABadCommandLineWithTheUsage) {
     } rows[] = {
         {{}, usage},
         {{"--timedemo"}, usage},
-        {{"--bogus", "script.txt"}, "tavrel-demo: unknown option --bogus\n" + usage},
+        {{"--bogus", "script.txt"}, "tavrel-demo: unknown option '--bogus'\n" + usage},
         {{"a.txt", "b.txt"}, "tavrel-demo: one SCRIPT only\n" + usage},
         {{"a.txt", "--trace"}, "tavrel-demo: --trace needs a FILE\n" + usage},
         {{"/no/such/script.txt", "--timedemo"},

@@ -186,6 +186,44 @@ TEST(HostileInputs, TheSettingsFileIsReadLikeTheKeyMapAndTheGameGoesOn) {
     });
 }
 
+// $JUNK: an escape sequence and 300 more bytes.
+TEST(HostileInputs, TheCommandLineIsQuotedShortWhenRefused) {
+    const std::string junk = R"(JUNK=$(printf '\033[2J%0300d' 0) && )";
+    const std::string shown = "'\\x1B[2J" + std::string(53, '0') + "...'";
+    expectRows({
+        {"tavrel's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL" "$JUNK")",
+         2,
+         {"tavrel: unknown argument " + shown + "\nusage: tavrel"}},
+        {"tavrel's arguments",
+         "binary junk for a scale",
+         junk + R"(exec "$TAVREL" --scale "$JUNK")",
+         2,
+         {"tavrel: --scale takes 1 to 8 or auto, not " + shown}},
+        {"tavrel's arguments",
+         "100 kB of commands without a move",
+         R"sh(exec "$TAVREL" --play 1 "$(printf '\033[H%0100000d' 0)")sh",
+         1,
+         {"tavrel: the commands hold no move to watch"}},
+        {"tavrel-demo's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL_DEMO" "-$JUNK")",
+         2,
+         {"tavrel-demo: unknown option '-\\x1B[2J", demoUsage}},
+        {"tavrel-replay's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL_REPLAY" "$JUNK" 2)",
+         2,
+         {"usage: tavrel-replay SEED"}},
+        {"tavrel-solve's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL_SOLVE" "$JUNK")",
+         2,
+         {"usage: tavrel-solve SEED"}},
+    });
+}
+
 TEST(HostileInputs, PlayReadsStandardInputInPiecesUpToItsCap) {
     const std::string cannotRead = "tavrel: cannot read the commands from standard input (";
     expectRows({
