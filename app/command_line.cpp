@@ -1,9 +1,11 @@
 // Turns the game's arguments into launch options; every malformed argument is
-// a usage error, never a guess.
+// a usage error, never a guess. An argument is quoted short and escaped in
+// the message: it may be anything a script passed on.
 #include "app/command_line.hpp"
 
 #include <charconv>
 
+#include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {
@@ -47,7 +49,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             const std::string_view value = arguments[++i];
             options.scale = parseScale(value);
             if (!options.scale) {
-                return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) + "'"};
+                return UsageError{"--scale takes 1 to 8 or auto, not " + files::quotedShort(value)};
             }
         } else if (option == "--speed") {
             if (!hasValue) return missingValue();
@@ -55,8 +57,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             auto speed =
                 parseNumber(value, LaunchOptions::slowestSpeed, LaunchOptions::fastestSpeed);
             if (!speed) {
-                return UsageError{"--speed takes 1 to 1000 moves a second, not '" +
-                                  std::string(value) + "'"};
+                return UsageError{"--speed takes 1 to 1000 moves a second, not " +
+                                  files::quotedShort(value)};
             }
             options.speed = *speed;
             speedGiven = true;
@@ -67,8 +69,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             options.playSeed = rnd::parseSeed(value);
             if (!options.playSeed || *options.playSeed > rnd::largestEnteredSeed) {
                 return UsageError{"--play takes a seed from 0 to " +
-                                  std::to_string(rnd::largestEnteredSeed) + ", not '" +
-                                  std::string(value) + "'"};
+                                  std::to_string(rnd::largestEnteredSeed) + ", not " +
+                                  files::quotedShort(value)};
             }
             // An optional line of commands follows the seed, unless it is another option.
             if (i + 1 < arguments.size() &&
@@ -76,7 +78,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                 options.playCommands = std::string(arguments[++i]);
             }
         } else {
-            return UsageError{"unknown argument '" + std::string(option) + "'"};
+            return UsageError{"unknown argument " + files::quotedShort(option)};
         }
     }
     if (options.printPaths && options.playSeed) {

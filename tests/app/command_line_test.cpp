@@ -67,6 +67,27 @@ TEST(CommandLine, ScaleAutoAndHelp) {
     EXPECT_TRUE(std::get<LaunchOptions>(parse({"--paths"})).printPaths);
 }
 
+// An argument may be anything a script passed on: the message shows it short
+// and escaped.
+TEST(CommandLine, QuotesWhatItRefusesShortAndEscaped) {
+    const std::string junk = "\x1B[2J" + std::string(100, 'x');
+    const std::string shown = "'\\x1B[2J" + std::string(53, 'x') + "...'";
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string message;
+    } rows[] = {
+        {{junk}, "unknown argument " + shown},
+        {{"--scale", junk}, "--scale takes 1 to 8 or auto, not " + shown},
+        {{"--speed", junk}, "--speed takes 1 to 1000 moves a second, not " + shown},
+        {{"--play", junk}, "--play takes a seed from 0 to 999999, not " + shown},
+    };
+    for (const auto& row : rows) {
+        const CommandLine parsed = parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << row.message;
+        EXPECT_EQ(std::get<UsageError>(parsed).message, row.message);
+    }
+}
+
 TEST(CommandLine, RefusesMalformedArguments) {
     const std::vector<std::vector<std::string_view>> rows = {
         {"--scale"},

@@ -45,7 +45,7 @@ TEST(DemoRunner, RefusesABadCommandLineWithTheUsage) {
     } rows[] = {
         {{}, usage},
         {{"--timedemo"}, usage},
-        {{"--bogus", "script.txt"}, "tavrel-demo: unknown option --bogus\n" + usage},
+        {{"--bogus", "script.txt"}, "tavrel-demo: unknown option '--bogus'\n" + usage},
         {{"a.txt", "b.txt"}, "tavrel-demo: one SCRIPT only\n" + usage},
         {{"a.txt", "--trace"}, "tavrel-demo: --trace needs a FILE\n" + usage},
         {{"/no/such/script.txt", "--timedemo"},
@@ -68,7 +68,7 @@ TEST(DemoRunner, ReportsScriptErrorsByLineWithStatusTwo) {
         const char* err;
         int endCalls;  // a script that does not fit the game still shuts the library down once
     } rows[] = {
-        {"-\n\nKEY_FOO\n", "tavrel-demo: script line 3: unknown key name \"KEY_FOO\"\n", 0},
+        {"-\n\nKEY_FOO\n", "tavrel-demo: script line 3: unknown key name 'KEY_FOO'\n", 0},
         {"input 5\n",
          "tavrel-demo: script line 1: the game asks for a keyboard snapshot here, not a number "
          "entry answer\n",
@@ -142,7 +142,7 @@ TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
     } rows[] = {
         {"-\nKEY_Q\n", 0, ""},
         {"init-fails\n", 1, "GraphicsStartError: DXライブラリの初期化に失敗\n"},
-        {"KEY_Q KEY_NOPE\n", 2, "tavrel-demo: script line 1: unknown key name \"KEY_NOPE\"\n"},
+        {"KEY_Q KEY_NOPE\n", 2, "tavrel-demo: script line 1: unknown key name 'KEY_NOPE'\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.script);

@@ -169,6 +169,22 @@ TEST(HostileFiles, AKeyMapThatIsNoSmallRegularFileIsTheKeyMapError) {
          0,
          "",
          {"DrawString 100 140 \"1 Keys Loaded\" 0xFFFFFF 0x000000"}},
+        // A line the key map cannot read is told in the welcome block, as ever.
+        {"binary junk",
+         bytesAt("config/keymap.txt", "KEY_Q = Q\n\x1B[2J\x01 = 2\n"),
+         0,
+         "",
+         {"DrawString 100 140 \"Error in Line(2)\" 0xFFFFFF 0x000000"}},
+        {"cut off in a key name",
+         bytesAt("config/keymap.txt", "KEY_Q = Q\nKEY_NUMP"),
+         0,
+         "",
+         {"DrawString 100 140 \"Error in Line(2)\" 0xFFFFFF 0x000000"}},
+        {"bytes that are not UTF-8",
+         bytesAt("config/keymap.txt", "KEY_Q = Q\n\xFF\xFE = 2\n"),
+         1,
+         "KeyMapFileError: invalid UTF-8 sequence\n",
+         {}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }

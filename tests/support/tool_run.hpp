@@ -30,8 +30,8 @@ inline std::vector<std::string> toolCommand(const std::string& program,
     return command;
 }
 
-inline ToolRun finishTool(ChildProcess& child) {
-    const ExitStatus status = child.finishWithin(toolTimeLimit);
+inline ToolRun finishTool(ChildProcess& child, std::chrono::seconds limit = toolTimeLimit) {
+    const ExitStatus status = child.finishWithin(limit);
     const int shown = child.stoppedAtTheLimit() ? 124
                       : status.exited           ? status.code
                                                 : 128 + status.code;
