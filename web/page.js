@@ -1,7 +1,7 @@
 // The page around the game: fits the board to the window at a whole factor,
 // passes the query on as the game's command line, and says when the game has
-// closed or stopped. The game itself (tavrel.js) reads this Module.
-// Everything but Module stays inside this function: the game's script declares
+// closed or stopped. The game itself (tavrel.js) reads window.Module.
+// Everything else stays inside this function: the game's script declares
 // names of its own at the top level.
 (function page() {
   'use strict';
@@ -30,85 +30,85 @@
   window.addEventListener('orientationchange', fitBoard);
   // A page moved to a screen of another pixel ratio fires no resize.
   (function followPixelRatio() {
-    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
-      'change',
-      () => {
-        fitBoard();
-        followPixelRatio();
-      },
-      { once: true },
-    );
-})();
+    const query = `(resolution: ${window.devicePixelRatio || 1}dppx)`;
+    const changed = () => {
+      fitBoard();
+      followPixelRatio();
+    };
+    window.matchMedia(query).addEventListener('change', changed, { once: true });
+  })();
 
-// The keys reach the game only while the page has the focus.
-function showFocusHint() {
-  hint.hidden = !running || document.hasFocus();
-}
-window.addEventListener('focus', showFocusHint);
-window.addEventListener('blur', showFocusHint);
-document.addEventListener('pointerdown', () => {
-  window.focus();
-  canvas.focus();
-  showFocusHint();
-});
-showFocusHint();
-
-// ?seed=N as --seed N; ?play=N&moves=...&speed=S as --play N [moves] [--speed S].
-function commandLine(query) {
-  const line = [];
-  if (query.has('seed')) line.push('--seed', query.get('seed'));
-  if (query.has('play')) {
-    line.push('--play', query.get('play'));
-    if (query.has('moves')) line.push(query.get('moves'));
-    if (query.has('speed')) line.push('--speed', query.get('speed'));
+  // The keys reach the game only while the page has the focus.
+  function showFocusHint() {
+    hint.hidden = !running || document.hasFocus();
   }
-  return line;
-}
+  window.addEventListener('focus', showFocusHint);
+  window.addEventListener('blur', showFocusHint);
+  document.addEventListener('pointerdown', () => {
+    window.focus();
+    canvas.focus();
+    showFocusHint();
+  });
+  showFocusHint();
 
-const errorLines = [];
-
-function showPanel(id) {
-  running = false;
-  canvas.hidden = true;
-  loading.hidden = true;
-  hint.hidden = true;
-  document.getElementById(id).hidden = false;
-  document.getElementById(id).querySelector('button').focus();
-}
-
-function stopped(report) {
-  document.getElementById('report').textContent = report;
-  showPanel('failed');
-}
-
-for (const button of document.querySelectorAll('.again')) {
-  button.addEventListener('click', () => window.location.reload());
-}
-
-// The game's settings: emscripten's runtime reads them from this global.
-window.Module = {
-  canvas,
-  arguments: commandLine(new URLSearchParams(window.location.search)),
-  // No terminal to type into: standard input is empty.
-  stdin: () => null,
-  print: (text) => console.log(text),
-  printErr: (text) => {
-    errorLines.push(text);
-    console.warn(text);
-  },
-  onRuntimeInitialized: () => {
-    loading.hidden = true;
-  },
-  // 0 after a quit; otherwise the game wrote its report on standard error.
-  onExit: (status) => {
-    if (status === 0) {
-      showPanel('closed');
-    } else {
-      stopped(errorLines.join('\n') || `The game ended with status ${status}.`);
+  // ?seed=N as --seed N; ?play=N&moves=...&speed=S as --play N [moves] [--speed S].
+  function commandLine(query) {
+    const line = [];
+    if (query.has('seed')) line.push('--seed', query.get('seed'));
+    if (query.has('play')) {
+      line.push('--play', query.get('play'));
+      if (query.has('moves')) line.push(query.get('moves'));
+      if (query.has('speed')) line.push('--speed', query.get('speed'));
     }
-  },
-  onAbort: (what) => {
-    stopped([...errorLines, String(what)].join('\n'));
-  },
-};
+    return line;
+  }
+
+  const errorLines = [];
+
+  function showPanel(id) {
+    running = false;
+    canvas.hidden = true;
+    loading.hidden = true;
+    hint.hidden = true;
+    const panel = document.getElementById(id);
+    panel.hidden = false;
+    panel.querySelector('button').focus();
+  }
+
+  function stopped(report) {
+    document.getElementById('report').textContent = report;
+    showPanel('failed');
+  }
+
+  for (const button of document.querySelectorAll('.again')) {
+    button.addEventListener('click', () => window.location.reload());
+  }
+
+  window.Module = {
+    canvas,
+    arguments: commandLine(new URLSearchParams(window.location.search)),
+    // No terminal to type into: standard input is empty.
+    stdin: () => null,
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      errorLines.push(text);
+      console.warn(text);
+    },
+    onRuntimeInitialized: () => {
+      // The script, the wasm and the data are in; the game starts now.
+      performance.mark('tavrel-runtime-initialized');
+      loading.hidden = true;
+    },
+    // 0 after a quit; otherwise the game wrote its report on standard error.
+    onExit: (status) => {
+      if (status === 0) {
+        showPanel('closed');
+      } else {
+        stopped(errorLines.join('\n') || `The game ended with status ${status}.`);
+      }
+    },
+    onAbort: (what) => {
+      stopped([...errorLines, String(what)].join('\n'));
+    },
+  };
 })();

@@ -205,9 +205,12 @@ async function pressForFrames(page, key) {
 async function loadFirstFrame(page, query = '') {
   await page.goto(`${siteUrl}${query}`, { waitUntil: 'commit' });
   await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
-  const at = await page.evaluate(() => window.firstFrameAt);
-  firstFrameTimes.push(at);
-  return at;
+  const times = await page.evaluate(() => ({
+    started: performance.getEntriesByName('tavrel-runtime-initialized')[0]?.startTime,
+    drawn: window.firstFrameAt,
+  }));
+  firstFrameTimes.push(times.drawn);
+  gameStartTimes.push(times.started);
 }
 
 async function typeSeed(page, digits) {
@@ -232,6 +235,7 @@ async function typeSeed(page, digits) {
 
 let siteUrl = '';
 const firstFrameTimes = [];
+const gameStartTimes = [];  // the script, wasm and data loaded, main() called
 const pageErrors = [];
 
 const checks = [
@@ -315,8 +319,9 @@ function figures() {
     lines.push(`  ${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
   }
   lines.push(`  the whole site: ${raw} bytes, ${packed} gzipped`);
-  const times = firstFrameTimes.map((time) => Math.round(time));
-  lines.push(`  navigation to first frame (ms): ${times.join(', ')}`);
+  const rounded = (times) => times.map((time) => Math.round(time)).join(', ');
+  lines.push(`  navigation to the game's start (ms): ${rounded(gameStartTimes)}`);
+  lines.push(`  navigation to the first frame (ms): ${rounded(firstFrameTimes)}`);
   return lines.join('\n');
 }
 
