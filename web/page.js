@@ -100,7 +100,7 @@
       loading.hidden = true;
     },
     // 0 after a quit; otherwise the game wrote its report on standard error.
-    onExit: (status) => {
+    onGameEnd: (status) => {
       if (status === 0) {
         showPanel('closed');
       } else {

@@ -33,8 +33,8 @@ function(tavrel_web_page target)
     # The frame loop and the seed entry wait as they do on the desktop.
     -sASYNCIFY
     -sALLOW_MEMORY_GROWTH=1
-    # The page learns that the game ended, and how (Module.onExit).
-    -sEXIT_RUNTIME=1
+    # The page learns that the game ended, and its exit status.
+    "SHELL:--post-js ${PROJECT_SOURCE_DIR}/web/main_status.js"
     -sENVIRONMENT=web
     # The pictures, the key map and the font, where the game looks for them
     # in its working folder (/).
@@ -44,5 +44,5 @@ function(tavrel_web_page target)
     "SHELL:--preload-file ${font}@/data/fonts/DejaVuSansMono.ttf")
   file(GLOB_RECURSE data CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*.png")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt")
+    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt" "${PROJECT_SOURCE_DIR}/web/main_status.js")
 endfunction()
