@@ -144,7 +144,8 @@ headless_runner() {
   echo "== building the headless runner" >&2
   cmake -S . -B "$web/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF \
     -DTAVREL_BENCHMARKS=OFF >"$web/native.log" 2>&1 || { tail -30 "$web/native.log" >&2; return 1; }
-  cmake --build "$web/native" --target tavrel-demo -j"$jobs" >&2
+  # Run inside $(...), where a failure does not stop the script by itself.
+  cmake --build "$web/native" --target tavrel-demo -j"$jobs" >&2 || return 1
   echo "$web/native/tools/demo/tavrel-demo"
 }
 

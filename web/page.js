@@ -44,9 +44,9 @@
   }
   window.addEventListener('focus', showFocusHint);
   window.addEventListener('blur', showFocusHint);
+  // A click anywhere gives the page the focus, inside a frame of another page too.
   document.addEventListener('pointerdown', () => {
     window.focus();
-    canvas.focus();
     showFocusHint();
   });
   showFocusHint();

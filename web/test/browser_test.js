@@ -1,5 +1,6 @@
 // The web build in Debian's Chromium, headless, served from this machine under
-// a sub-path as any static host would: the first frame, a typed seed and moves
+// a sub-path as any static host would: the first frame, the board's factor,
+// the hint to click when the page lacks the focus, a typed seed and moves
 // against the headless runner's frame for the same keys (in RGB565, the
 // canvas's own depth), ?seed, a refused command line shown on the page, Escape
 // leading to the closed page and back, and no page errors anywhere. Prints the
@@ -267,6 +268,29 @@ const checks = [
       const shown = await canvasFrame(page);
       check(shown.width === boardWidth, `the canvas itself became ${shown.width} wide`);
     }
+  }],
+  ['without the focus the page asks for a click, and a click gives it the keys', async (page) => {
+    await loadFirstFrame(page);
+    check(await page.locator('#hint').isHidden(), 'the hint shows on a focused page');
+    // Headless pages always have the focus: the page is told it lost it.
+    await page.evaluate(() => {
+      document.hasFocus = () => false;
+      window.dispatchEvent(new Event('blur'));
+    });
+    const hint = page.locator('#hint');
+    check(await hint.isVisible(), 'no hint on a page without the focus');
+    check((await hint.textContent()).includes('Click or tap'), 'the hint does not say what to do');
+    await page.evaluate(() => {
+      delete document.hasFocus;
+    });
+    await hint.click();
+    check(await hint.isHidden(), 'the hint stays after the click');
+    // A feed, which the start of every game allows, changes the board.
+    const before = await canvasFrame(page);
+    await pressForFrames(page, 'Numpad2');
+    const after = await canvasFrame(page);
+    check(after.rgb565.some((pixel, at) => pixel !== before.rgb565[at]),
+          'the key after the click did not reach the game');
   }],
   ['a typed seed and moves give the headless runner\'s frame, pixel for pixel', async (page) => {
     await loadFirstFrame(page);
