@@ -8,27 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/move_line.hpp"
+#include "fuzz/scratch_file.hpp"
 #include "game/commands.hpp"
 #include "platform/files/read_file.hpp"
 
 namespace {
 
-std::string linePath;
-
-void removeLine() { std::remove(linePath.c_str()); }
-
-void writeLine(std::string_view text) {
-    std::FILE* file = std::fopen(linePath.c_str(), "wb");
-    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
-        std::fclose(file) != 0) {
-        std::perror(linePath.c_str());
-        std::abort();
-    }
-}
+std::optional<fuzzing::ScratchFile> scratch;
 
 // The line tavrel-solve writes for these values, without its line end.
 std::string solvedLine(std::uint32_t seed, std::uint64_t score, const std::string& moves) {
@@ -56,16 +47,7 @@ void checkSolvedLine(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-line-XXXXXX";
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) {
-        std::perror("mkstemp");
-        std::abort();
-    }
-    close(descriptor);
-    linePath = pattern;
-    std::atexit(removeLine);
+    scratch.emplace("line");
     return 0;
 }
 
@@ -77,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             static_cast<std::size_t>(std::count_if(text.begin(), text.end(), isLineCommand)))
         std::abort();
 
-    writeLine(text);
+    scratch->write(data, size);
     std::string failure;
-    const int file = files::openRegularFile(linePath, &failure);
+    const int file = files::openRegularFile(scratch->path(), &failure);
     if (file < 0) std::abort();
     std::string read;
     const bool whole = readMoveLine(file, &read, &failure);

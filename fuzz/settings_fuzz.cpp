@@ -1,32 +1,21 @@
 // libFuzzer target for the settings file: any text must be read, or refused by
 // a line that exists with every setting dropped; a refusal quotes what it shows
 // short and escaped, and the file read from disk says what the text says.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/settings.hpp"
+#include "fuzz/scratch_file.hpp"
 
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-std::string settingsPath;
-
-void removeSettings() { std::remove(settingsPath.c_str()); }
-
-void writeSettings(std::string_view text) {
-    std::FILE* file = std::fopen(settingsPath.c_str(), "wb");
-    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
-        std::fclose(file) != 0) {
-        std::perror(settingsPath.c_str());
-        std::abort();
-    }
-}
+std::optional<fuzzing::ScratchFile> scratch;
 
 // Lines counted the parser's way: each LF ends one, a last line needs none.
 int lineCount(std::string_view text) {
@@ -41,17 +30,7 @@ bool sameRead(const SettingsRead& a, const SettingsRead& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-settings-XXXXXX";
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) {
-        std::perror("mkstemp");
-        std::abort();
-    }
-    close(descriptor);
-    settingsPath = pattern;
-    std::atexit(removeSettings);
+    scratch.emplace("settings");
     return 0;
 }
 
@@ -80,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !sameRead(read, parseSettings(std::string(byteOrderMark) + std::string(text))))
         std::abort();
 
-    writeSettings(text);
-    SettingsRead fromFile = readSettingsFile(settingsPath);
+    scratch->write(data, size);
+    SettingsRead fromFile = readSettingsFile(scratch->path());
     if (!fromFile.problem.empty()) {
-        const std::string prefix = settingsPath + " ";
+        const std::string prefix = scratch->path() + " ";
         if (!fromFile.problem.starts_with(prefix)) std::abort();
         fromFile.problem.erase(0, prefix.size());
     }
