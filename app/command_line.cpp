@@ -1,9 +1,11 @@
 // Turns the game's arguments into launch options; every malformed argument is
-// a usage error, never a guess.
+// a usage error, never a guess. An argument is quoted short and escaped in
+// the message: it may be anything a script passed on.
 #include "app/command_line.hpp"
 
 #include <charconv>
 
+#include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {
@@ -16,6 +18,20 @@ std::optional<int> parseNumber(std::string_view text, int smallest, int largest)
     }
     if (value < smallest || value > largest) return std::nullopt;
     return value;
+}
+
+// Only the seeds the seed entry takes, so every game started from the command
+// line can be typed in again.
+std::optional<std::uint32_t> enteredSeed(std::string_view text) {
+    const std::optional<std::uint32_t> seed = rnd::parseSeed(text);
+    if (!seed || *seed > rnd::largestEnteredSeed) return std::nullopt;
+    return seed;
+}
+
+UsageError seedError(std::string_view option, std::string_view value) {
+    return UsageError{std::string(option) + " takes a seed from 0 to " +
+                      std::to_string(rnd::largestEnteredSeed) + ", not " +
+                      files::quotedShort(value)};
 }
 
 }  // namespace
@@ -47,7 +63,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             const std::string_view value = arguments[++i];
             options.scale = parseScale(value);
             if (!options.scale) {
-                return UsageError{"--scale takes 1 to 8 or auto, not '" + std::string(value) + "'"};
+                return UsageError{"--scale takes 1 to 8 or auto, not " + files::quotedShort(value)};
             }
         } else if (option == "--speed") {
             if (!hasValue) return missingValue();
@@ -55,32 +71,35 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             auto speed =
                 parseNumber(value, LaunchOptions::slowestSpeed, LaunchOptions::fastestSpeed);
             if (!speed) {
-                return UsageError{"--speed takes 1 to 1000 moves a second, not '" +
-                                  std::string(value) + "'"};
+                return UsageError{"--speed takes 1 to 1000 moves a second, not " +
+                                  files::quotedShort(value)};
             }
             options.speed = *speed;
             speedGiven = true;
+        } else if (option == "--seed") {
+            if (!hasValue) return missingValue();
+            options.seed = enteredSeed(arguments[++i]);
+            if (!options.seed) return seedError(option, arguments[i]);
         } else if (option == "--play") {
             if (!hasValue) return missingValue();
-            const std::string_view value = arguments[++i];
             // The seeds a player can type in, so R can hand the same game over.
-            options.playSeed = rnd::parseSeed(value);
-            if (!options.playSeed || *options.playSeed > rnd::largestEnteredSeed) {
-                return UsageError{"--play takes a seed from 0 to " +
-                                  std::to_string(rnd::largestEnteredSeed) + ", not '" +
-                                  std::string(value) + "'"};
-            }
+            options.playSeed = enteredSeed(arguments[++i]);
+            if (!options.playSeed) return seedError(option, arguments[i]);
             // An optional line of commands follows the seed, unless it is another option.
             if (i + 1 < arguments.size() &&
                 (arguments[i + 1] == "-" || !arguments[i + 1].starts_with("--"))) {
                 options.playCommands = std::string(arguments[++i]);
             }
         } else {
-            return UsageError{"unknown argument '" + std::string(option) + "'"};
+            return UsageError{"unknown argument " + files::quotedShort(option)};
         }
     }
     if (options.printPaths && options.playSeed) {
         return UsageError{"--paths and --play cannot go together"};
+    }
+    if (options.seed && (options.printPaths || options.playSeed)) {
+        return UsageError{std::string("--seed and ") + (options.playSeed ? "--play" : "--paths") +
+                          " cannot go together"};
     }
     if (speedGiven && !options.playSeed) return UsageError{"--speed goes with --play only"};
     return options;
@@ -88,12 +107,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
 
 const char* usageText() {
     return "usage: tavrel [--data-dir DIR] [--scale N|auto] [--fullscreen]\n"
-           "              [--play SEED [COMMANDS|-] [--speed N]]\n"
+           "              [--seed SEED | --play SEED [COMMANDS|-] [--speed N]]\n"
            "       tavrel --paths | --help\n"
            "  --data-dir DIR   run from DIR, which holds data/ and config/keymap.txt\n"
            "  --paths          print the data folder and the key map file in use, and exit\n"
            "  --scale N|auto   draw the window N times larger (1 to 8); auto fits the screen\n"
            "  --fullscreen     start in fullscreen (Alt+Enter toggles it)\n"
+           "  --seed SEED      start with the game of SEED (0 to 999999), as N would\n"
            "  --play SEED      watch the game of SEED (0 to 999999) play itself: COMMANDS,\n"
            "                   '-' to read them from standard input, or else the solver's\n"
            "                   line; R plays the seed yourself, N a new game\n"

@@ -22,6 +22,8 @@ struct LaunchOptions {
     bool printPaths = false;             // --paths
     std::optional<int> scale;            // --scale N|auto: autoScale or 1 to largestScale
     bool fullscreen = false;             // --fullscreen
+    // --seed N: start with the game of N, as if it had been typed in.
+    std::optional<std::uint32_t> seed;
     // --play SEED [COMMANDS|-]: watch a line; without COMMANDS the solver's line.
     std::optional<std::uint32_t> playSeed;
     std::optional<std::string> playCommands;  // "-" reads standard input

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -72,7 +73,12 @@ namespace {
 // The player at the keyboard: every pushed binding's commands, and hints.
 class PlayerDriver final : public FrameDriver {
 public:
-    explicit PlayerDriver(WelcomeNotes notes) : notes_(std::move(notes)) {}
+    PlayerDriver(WelcomeNotes notes, std::optional<std::uint32_t> firstSeed)
+        : notes_(std::move(notes)), firstSeed_(firstSeed) {}
+
+    void start(Tavrel& game) override {
+        if (firstSeed_) startGameOf(game, *firstSeed_);
+    }
 
     // A stuck game says so in the hint's place: nothing the player does there matters.
     void drawOver(const Tavrel& game) override {
@@ -112,6 +118,7 @@ private:
     }
 
     WelcomeNotes notes_;
+    std::optional<std::uint32_t> firstSeed_;
     Hints hints_;
 };
 
@@ -146,11 +153,12 @@ void runEntryRoutine(FrameDriver& driver) {
     }
 }
 
-std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes) {
-    return std::make_unique<PlayerDriver>(std::move(notes));
+std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes,
+                                              std::optional<std::uint32_t> firstSeed) {
+    return std::make_unique<PlayerDriver>(std::move(notes), firstSeed);
 }
 
-void runEntryRoutine(WelcomeNotes notes) {
-    PlayerDriver player(std::move(notes));
+void runEntryRoutine(WelcomeNotes notes, std::optional<std::uint32_t> firstSeed) {
+    PlayerDriver player(std::move(notes), firstSeed);
     runEntryRoutine(player);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/commands.hpp"
@@ -39,11 +40,13 @@ struct WelcomeNotes {
     std::string settingsProblem;  // what is wrong with the settings file
 };
 
-// The player at the keyboard: the key map's bindings, and hints.
-std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes = {});
+// The player at the keyboard: the key map's bindings, and hints. With a first
+// seed the game starts as if that seed had been typed in.
+std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes = {},
+                                              std::optional<std::uint32_t> firstSeed = {});
 
 // Returns after a quit, having shut the library down. A fatal error leaves it
 // as an exception, after the library was shut down if it had started.
 void runEntryRoutine(FrameDriver& driver);
 // The game as a player plays it: the key map's bindings, and hints.
-void runEntryRoutine(WelcomeNotes notes = {});
+void runEntryRoutine(WelcomeNotes notes = {}, std::optional<std::uint32_t> firstSeed = {});

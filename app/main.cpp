@@ -116,7 +116,7 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
         LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes));
         runEntryRoutine(watcher);
     } else {
-        runEntryRoutine(std::move(notes));
+        runEntryRoutine(std::move(notes), options.seed);
     }
     return 0;
 }

@@ -2,10 +2,30 @@
 #include "app/move_line.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <iterator>
 
 #include "game/commands.hpp"
 #include "platform/files/read_file.hpp"
+#include "rnd/rnd.hpp"
+
+namespace {
+
+// A number as tavrel-solve writes one; a sign, blanks or a leading zero
+// mean someone else wrote it.
+template <typename Number>
+std::optional<Number> writtenNumber(std::string_view text) {
+    if (text.empty() || (text.size() > 1 && text.front() == '0')) return std::nullopt;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 std::string lineCommandsOf(std::string_view text) {
     std::string line;
@@ -17,8 +37,35 @@ bool readMoveLine(int descriptor, std::string* line, std::string* failure) {
     std::string kept;
     if (!files::readStream(
             descriptor, moveLineInputLimit,
-            [&kept](std::string_view piece) { kept += lineCommandsOf(piece); }, failure))
+            [&kept](std::string_view piece) {
+                kept += lineCommandsOf(piece);
+                return true;
+            },
+            failure))
         return false;
     *line = std::move(kept);
     return true;
+}
+
+std::optional<std::uint32_t> seedOfSolvedLine(std::string_view line) {
+    std::array<std::string_view, 5> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t tab = line.find('\t');
+        const bool last = i + 1 == fields.size();
+        // The last field runs to the end of the line; any other ends at a TAB.
+        if (last != (tab == std::string_view::npos)) return std::nullopt;
+        fields[i] = line.substr(0, tab);
+        if (!last) line.remove_prefix(tab + 1);
+    }
+    const auto [seedText, wonText, scoreText, movesText, moves] = fields;
+    // rnd::parseSeed refuses the one seed that stands for "unpredictable".
+    const auto seed =
+        writtenNumber<std::uint32_t>(seedText) ? rnd::parseSeed(seedText) : std::nullopt;
+    const bool won = wonText == "1";
+    const auto count = writtenNumber<std::uint64_t>(movesText);
+    if (!seed || (!won && wonText != "0") || !writtenNumber<std::int64_t>(scoreText) || !count ||
+        *count != moves.size() || won == moves.empty() ||
+        !std::all_of(moves.begin(), moves.end(), [](char c) { return moveOf(c).has_value(); }))
+        return std::nullopt;
+    return seed;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,3 +20,10 @@ std::string lineCommandsOf(std::string_view text);
 // with the reason in *failure when a read fails or more than
 // moveLineInputLimit bytes come.
 bool readMoveLine(int descriptor, std::string* line, std::string* failure);
+
+// The seed of a line as tavrel-solve writes it, without its line end: SEED,
+// WON, SCORE, MOVES and LINE apart by single TABs; the numbers as it writes
+// them (digits only, no leading zero); WON 0 or 1; LINE of move characters
+// only, MOVES long, and empty unless WON is 1. None for any other line: a
+// file that holds one is no file of tavrel-solve's.
+std::optional<std::uint32_t> seedOfSolvedLine(std::string_view line);

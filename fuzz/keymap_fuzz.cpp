@@ -1,30 +1,20 @@
 // libFuzzer target for the key map loader: any file must load, be refused by
 // its line number, or raise the UTF-8 error; nothing else may come out of it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/fatal_error.hpp"
+#include "fuzz/scratch_file.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"
 
 namespace {
 
-std::string keymapPath;
-
-void removeKeymap() { std::remove(keymapPath.c_str()); }
-
-void writeKeymap(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(keymapPath.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        std::perror(keymapPath.c_str());
-        std::abort();
-    }
-}
+std::optional<fuzzing::ScratchFile> scratch;
 
 // Lines counted the loader's way: each LF ends one, a last line needs none.
 std::int32_t lineCount(std::string_view text) {
@@ -42,27 +32,17 @@ bool isAscii(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-keymap-XXXXXX";
-    int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) {
-        std::perror("mkstemp");
-        std::abort();
-    }
-    close(descriptor);
-    keymapPath = pattern;
-    std::atexit(removeKeymap);
+    scratch.emplace("keymap");
     KeyTable table;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    writeKeymap(data, size);
+    scratch->write(data, size);
     KeyConfig::resetModuleState();
     try {
-        std::int32_t result = KeyConfig::load(keymapPath);
+        std::int32_t result = KeyConfig::load(scratch->path());
         // A refusal names a line that exists; a success stores at most 64.
         if (result > static_cast<std::int32_t>(KeyConfig::bindingLimit) ||
             -result > lineCount(text))

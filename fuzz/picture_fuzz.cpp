@@ -2,34 +2,23 @@
 // any file must load or fail with -1 and a reason, and a picture that loads
 // must be a PNG within the limits and draw: it was decoded to its last pixel
 // when it loaded.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "fuzz/scratch_file.hpp"
 #include "platform/canvas/canvas.hpp"
 
 namespace {
 
-std::string picturePath;
+std::optional<fuzzing::ScratchFile> scratch;
 std::unique_ptr<platform::Canvas> canvas;
 
-void finish() {
-    canvas.reset();
-    std::remove(picturePath.c_str());
-}
-
-void writePicture(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(picturePath.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        std::perror(picturePath.c_str());
-        std::abort();
-    }
-}
+void finish() { canvas.reset(); }
 
 bool isPng(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
@@ -38,16 +27,7 @@ bool isPng(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(folder != nullptr ? folder : "/tmp") + "/tavrel-picture-XXXXXX";
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) {
-        std::perror("mkstemp");
-        std::abort();
-    }
-    close(descriptor);
-    picturePath = pattern;
+    scratch.emplace("picture");
     std::string failure;
     canvas = platform::Canvas::create(300, 450, &failure);
     if (!canvas) {
@@ -59,9 +39,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writePicture(data, size);
+    scratch->write(data, size);
 
-    const int whole = canvas->loadPicture(picturePath);
+    const int whole = canvas->loadPicture(scratch->path());
     if (whole != -1 && (whole < 1 || !isPng(data, size))) std::abort();
     if (whole == -1 && canvas->lastFailure().empty()) std::abort();
     if (whole > 0) {
@@ -71,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Cut as the game cuts the stream's cells: four of 20 by 20, one column.
     int cells[4] = {0, 0, 0, 0};
-    const int divided = canvas->loadDividedPicture(picturePath, 4, 1, 4, 20, 20, cells);
+    const int divided = canvas->loadDividedPicture(scratch->path(), 4, 1, 4, 20, 20, cells);
     if (divided != 0 && divided != -1) std::abort();
     if (divided == 0) {
         if (!isPng(data, size)) std::abort();

@@ -3,7 +3,8 @@
 # lies in (DEST/PACKAGE/<version>/<tree>). The sources come only from the
 # archive apt already uses: a deb-src entry for it is added when there is none.
 # A tree of the version apt offers now is reused as it stands, so a build kept
-# beside it is rebuilt only when Debian ships a new version.
+# beside it is rebuilt only when Debian ships a new version. A version the
+# mirror no longer serves gives way to the next older one.
 #
 #   usage: scripts/debian-source.sh PACKAGE DEST
 set -euo pipefail
@@ -42,28 +43,66 @@ add_source_entries() {
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 
-newest_version() {
-  local version newest=""
+# Every version the archive lists, newest first.
+versions_newest_first() {
+  local version sorted=() i
   while read -r version; do
-    if [[ -z "$newest" ]] || dpkg --compare-versions "$version" gt "$newest"; then newest="$version"; fi
+    # Insertion in dpkg's own order; the lists are a few entries long.
+    for ((i = 0; i < ${#sorted[@]}; i++)); do
+      [[ "${sorted[i]}" == "$version" ]] && continue 2
+      dpkg --compare-versions "$version" gt "${sorted[i]}" && break
+    done
+    sorted=("${sorted[@]:0:i}" "$version" "${sorted[@]:i}")
   done < <(apt-cache showsrc --only-source "$package" 2>/dev/null | sed -n 's/^Version: //p')
-  echo "$newest"
+  [[ ${#sorted[@]} -eq 0 ]] || printf '%s\n' "${sorted[@]}"
 }
 
-version="$(newest_version)"
-if [[ -z "$version" ]]; then
+# A tree already unpacked for one of the versions the archive offers.
+unpacked_version() {
+  local version
+  for version in "$@"; do
+    if [[ -f "$dest/$package/$version/.unpacked" ]]; then
+      echo "$version"
+      return
+    fi
+  done
+}
+
+mapfile -t versions < <(versions_newest_first)
+if [[ ${#versions[@]} -eq 0 ]]; then
   add_source_entries
-  version="$(newest_version)"
+  mapfile -t versions < <(versions_newest_first)
 fi
-[[ -n "$version" ]] || { echo "$0: Debian's archive has no source package $package" >&2; exit 1; }
+[[ ${#versions[@]} -gt 0 ]] || { echo "$0: Debian's archive has no source package $package" >&2; exit 1; }
+
+# The newest version kept is reused; otherwise the newest that the mirror still
+# serves (a list older than the mirror names files that are gone).
+version="$(unpacked_version "${versions[@]}")"
+if [[ -z "$version" || "$version" != "${versions[0]}" ]]; then
+  fetched=""
+  for candidate in "${versions[@]}"; do
+    [[ "$candidate" == "$version" ]] && break  # nothing newer could be had
+    home="$dest/$package/$candidate"
+    echo "Fetching Debian's source of $package $candidate" >&2
+    rm -rf "$home"
+    mkdir -p "$home"
+    if (cd "$home" && apt-get source -qq "$package=$candidate" >&2); then
+      touch "$home/.unpacked"
+      fetched="$candidate"
+      break
+    fi
+    echo "$0: $package $candidate cannot be fetched; trying an older version" >&2
+    rm -rf "$home"
+  done
+  [[ -n "$fetched" || -n "$version" ]] ||
+    { echo "$0: no version of $package could be fetched" >&2; exit 1; }
+  if [[ -n "$fetched" ]]; then
+    # Only the tree in use is kept.
+    find "$dest/$package" -mindepth 1 -maxdepth 1 ! -name "$fetched" -exec rm -rf {} +
+    version="$fetched"
+  fi
+fi
 
 home="$dest/$package/$version"
-if [[ ! -f "$home/.unpacked" ]]; then
-  echo "Fetching Debian's source of $package $version" >&2
-  rm -rf "$dest/$package"
-  mkdir -p "$home"
-  (cd "$home" && apt-get source -qq "$package=$version" >&2)
-  touch "$home/.unpacked"
-fi
 # apt-get source leaves one unpacked folder beside the package's files.
 find "$home" -mindepth 1 -maxdepth 1 -type d -print -quit

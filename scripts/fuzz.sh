@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Fuzzes the key map loader and the picture loader with libFuzzer, sharing a
-# bounded time between them. A finding exits non-zero and leaves crash-*,
+# Fuzzes the loaders of the game's files (key map, pictures, settings) and the
+# parsers of the command line and of lines of play with libFuzzer, sharing a
+# bounded time among them. A finding exits non-zero and leaves crash-*,
 # leak-*, timeout-* or oom-* in build/fuzz/findings/.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-targets=(keymap picture)
+targets=(keymap picture settings command_line move_line)
 share=$(( seconds / ${#targets[@]} > 0 ? seconds / ${#targets[@]} : 1 ))
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DTAVREL_FUZZ=ON \
@@ -14,9 +15,14 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -DTAVREL_FUZZ=ON \
 for target in "${targets[@]}"; do
   cmake --build build/fuzz --target "tavrel_${target}_fuzz" -j"$(nproc)"
 done
+# Most targets write each input to a scratch file, many times faster in memory
+# than on a disk.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
+  export TMPDIR=/dev/shm
+fi
 # New inputs go to build/fuzz/corpus/, so the repository's corpora stay as they are.
 for target in "${targets[@]}"; do
-  echo "== fuzzing the $target loader for $share s"
+  echo "== fuzzing $target for $share s"
   mkdir -p "build/fuzz/corpus/$target" build/fuzz/findings
   "build/fuzz/fuzz/tavrel_${target}_fuzz" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
     -dict="fuzz/$target.dict" -max_total_time="$share" -rss_limit_mb=2048 -timeout=10 \

@@ -2,8 +2,8 @@
 # Sets up what is missing, checks the layout of the C++ files, then builds and
 # runs every test: a plain build, the Debian package checked by lintian, a
 # build under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# fuzzing run of the key map and picture loaders. Real-window tests run under
-# Xvfb.
+# fuzzing run of the file loaders and the text parsers, and the web build
+# driven in headless Chromium. Real-window tests run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -38,5 +38,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run_suite build/sanitize
 
-echo "== fuzzing the key map and picture loaders"
+echo "== fuzzing the file loaders and the text parsers"
 scripts/fuzz.sh 60
+
+echo "== web build and browser test"
+# The page's frames are checked against the plain build's headless runner.
+TAVREL_DEMO="$root/build/test/tools/demo/tavrel-demo" scripts/web.sh test

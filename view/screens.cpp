@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <span>
 
 #include "app/dx.hpp"
@@ -60,7 +61,8 @@ constexpr bool onHelpList(const Command& command) {
 }
 constexpr int helpListY = 60;
 constexpr int helpQuitY = 200;
-constexpr auto helpListed = std::ranges::count_if(commandTable, onHelpList);
+constexpr auto helpListed =
+    std::count_if(std::begin(commandTable), std::end(commandTable), onHelpList);
 static_assert(helpListY + 20 * (helpListed - 1) < helpQuitY,
               "the help's list runs into its quit line");
 

@@ -139,7 +139,8 @@ int demoMain(const std::vector<std::string>& arguments, std::ostream& out, std::
             }
             options.tracePath = arguments[++at];
         } else if (argument.starts_with("-") && argument != "-") {
-            err << "tavrel-demo: unknown option " << argument << "\n" << usageLine;
+            err << "tavrel-demo: unknown option " << files::quotedShort(argument) << "\n"
+                << usageLine;
             return scriptFailureStatus;
         } else if (haveScript) {
             err << "tavrel-demo: one SCRIPT only\n" << usageLine;

@@ -33,7 +33,13 @@ SDL_Color toSdlColour(unsigned colour) {
 std::string findMonospaceFont() {
     for (const char* candidate : fontCandidates) {
         std::error_code ignored;
-        if (std::filesystem::is_regular_file(candidate, ignored)) return candidate;
+        // Anything by the name of the game's own font (a FIFO, a folder, a
+        // dangling link) is meant as the font: reading it then says what is
+        // wrong with it, instead of the system's font standing in unsaid.
+        const bool ours = std::filesystem::path(candidate).is_relative();
+        if (ours ? std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored))
+                 : std::filesystem::is_regular_file(candidate, ignored))
+            return candidate;
     }
     return {};
 }

@@ -93,7 +93,8 @@ private:
     bool ttfStarted_ = false;
 };
 
-// The monospace font the game writes with; empty when none is installed.
+// The monospace font the game writes with: its own in data/fonts/ when there
+// is anything by that name, else the system's; empty when none is installed.
 std::string findMonospaceFont();
 
 }  // namespace platform

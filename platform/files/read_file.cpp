@@ -56,7 +56,7 @@ int openChecked(const std::string& path, std::string* failure, struct stat* stat
 }  // namespace
 
 bool readStream(int descriptor, std::size_t sizeLimit,
-                const std::function<void(std::string_view)>& take, std::string* failure) {
+                const std::function<bool(std::string_view)>& take, std::string* failure) {
     std::array<char, 64 * 1024> piece;
     std::size_t total = 0;
     for (;;) {
@@ -72,7 +72,7 @@ bool readStream(int descriptor, std::size_t sizeLimit,
             return fail(failure, tooLarge(sizeLimit));
         }
         total += size;
-        take(std::string_view(piece.data(), size));
+        if (!take(std::string_view(piece.data(), size))) return true;
     }
 }
 
@@ -93,7 +93,11 @@ bool readRegularFile(const std::string& path, std::size_t sizeLimit, std::string
     std::string contents;
     contents.reserve(static_cast<std::size_t>(status.st_size));
     if (!readStream(
-            file.get(), sizeLimit, [&contents](std::string_view piece) { contents += piece; },
+            file.get(), sizeLimit,
+            [&contents](std::string_view piece) {
+                contents += piece;
+                return true;
+            },
             failure))
         return false;
     *bytes = std::move(contents);

@@ -20,10 +20,12 @@ bool readRegularFile(const std::string& path, std::size_t sizeLimit, std::string
 
 // Reads an open descriptor (standard input, a file opened by readRegularFile's
 // rules) to its end a piece at a time, handing each piece to `take`, so only
-// what `take` keeps stays in memory. False with the reason in *failure when a
-// read fails or more than sizeLimit bytes come: nothing past the limit is taken.
+// what `take` keeps stays in memory. `take` returns false once it has seen
+// enough (a line it refuses), which ends the read there without a failure.
+// False with the reason in *failure when a read fails or more than sizeLimit
+// bytes come: nothing past the limit is taken.
 bool readStream(int descriptor, std::size_t sizeLimit,
-                const std::function<void(std::string_view)>& take, std::string* failure);
+                const std::function<bool(std::string_view)>& take, std::string* failure);
 
 // Opens a named file by readRegularFile's rules for reading in pieces with
 // readStream; -1 with the reason in *failure otherwise. The caller closes it.

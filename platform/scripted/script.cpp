@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "input/keyconfig/keytable.hpp"
+#include "platform/files/read_file.hpp"
 
 namespace platform {
 
@@ -68,7 +69,7 @@ ScriptItem parseSnapshot(int line, const std::vector<std::string_view>& words) {
         if (word == "-") throw ScriptError(line, "\"-\" (no key held) stands alone on its line");
         auto found = codesByName().find(word);
         if (found == codesByName().end()) {
-            throw ScriptError(line, "unknown key name \"" + std::string(word) + "\"");
+            throw ScriptError(line, "unknown key name " + files::quotedShort(word));
         }
         item.heldKeys.push_back(found->second);
     }

@@ -21,6 +21,15 @@ namespace platform {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// On a web page the page itself enlarges the canvas element by a whole factor
+// (web/page.js): the window keeps the game's own size, and SDL must not
+// follow the element's size on the page.
+constexpr bool pageEnlargesCanvas = true;
+#else
+constexpr bool pageEnlargesCanvas = false;
+#endif
+
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
@@ -267,6 +276,7 @@ Size SdlBackend::largestDisplay() {
 // The factor asked for, or auto's, as far as the usable area holds it: a
 // window larger than the screen hides the stream or the score off its edge.
 int SdlBackend::scaleFor(Size canvas, const std::optional<Size>& usable, Size frame) const {
+    if (pageEnlargesCanvas) return 1;
     if (options_.scale == WindowOptions::autoScale) {
         return usable ? autoScale(canvas, *usable, frame, WindowOptions::largestScale) : 1;
     }
@@ -316,7 +326,7 @@ int SdlBackend::init() {
     const std::optional<Size> usable = usableArea();
     // The frame is known only once the window is shown; until then, none.
     int scale = scaleFor(canvas, usable, Size{});
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_SHOWN | (pageEnlargesCanvas ? 0 : SDL_WINDOW_RESIZABLE);
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     session->window.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, width_ * scale, height_ * scale,

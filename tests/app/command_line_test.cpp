@@ -61,10 +61,43 @@ TEST(CommandLine, PlayTakesTheSeedsOfTheSeedEntryAndSpeedNeedsPlay) {
               "--speed goes with --play only");
 }
 
+TEST(CommandLine, SeedTakesTheSeedsOfTheSeedEntryAndStandsAlone) {
+    EXPECT_EQ(std::get<LaunchOptions>(parse({"--seed", "0"})).seed, 0u);
+    EXPECT_EQ(std::get<LaunchOptions>(parse({"--scale", "2", "--seed", "999999"})).seed, 999999u);
+    EXPECT_FALSE(std::get<LaunchOptions>(parse({"--play", "5"})).seed);
+    EXPECT_EQ(std::get<UsageError>(parse({"--seed", "1000000"})).message,
+              "--seed takes a seed from 0 to 999999, not '1000000'");
+    EXPECT_EQ(std::get<UsageError>(parse({"--seed", "7", "--play", "7"})).message,
+              "--seed and --play cannot go together");
+    EXPECT_EQ(std::get<UsageError>(parse({"--paths", "--seed", "7"})).message,
+              "--seed and --paths cannot go together");
+}
+
 TEST(CommandLine, ScaleAutoAndHelp) {
     EXPECT_EQ(std::get<LaunchOptions>(parse({"--scale", "auto"})).scale, LaunchOptions::autoScale);
     EXPECT_TRUE(std::holds_alternative<ShowUsage>(parse({"--paths", "--help"})));
     EXPECT_TRUE(std::get<LaunchOptions>(parse({"--paths"})).printPaths);
+}
+
+// An argument may be anything a script passed on: the message shows it short
+// and escaped.
+TEST(CommandLine, QuotesWhatItRefusesShortAndEscaped) {
+    const std::string junk = "\x1B[2J" + std::string(100, 'x');
+    const std::string shown = "'\\x1B[2J" + std::string(53, 'x') + "...'";
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string message;
+    } rows[] = {
+        {{junk}, "unknown argument " + shown},
+        {{"--scale", junk}, "--scale takes 1 to 8 or auto, not " + shown},
+        {{"--speed", junk}, "--speed takes 1 to 1000 moves a second, not " + shown},
+        {{"--play", junk}, "--play takes a seed from 0 to 999999, not " + shown},
+    };
+    for (const auto& row : rows) {
+        const CommandLine parsed = parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << row.message;
+        EXPECT_EQ(std::get<UsageError>(parsed).message, row.message);
+    }
 }
 
 TEST(CommandLine, RefusesMalformedArguments) {
@@ -82,6 +115,12 @@ TEST(CommandLine, RefusesMalformedArguments) {
         {"--play", "-1"},
         {"--play", "4294967295"},
         {"--play", " 5"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "+5"},
+        {"--seed", "12a"},
+        {"--seed", ""},
+        {"--seed", "4294967295"},
         {"--data-dir"},
         {"--data-dir", ""},
         {"--paths", "--play", "1"},

@@ -3,7 +3,6 @@
 #include "lib/demo/demo_runner.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/demo_support.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(DemoRunner, RefusesABadCommandLineWithTheUsage) {
     } rows[] = {
         {{}, usage},
         {{"--timedemo"}, usage},
-        {{"--bogus", "script.txt"}, "tavrel-demo: unknown option --bogus\n" + usage},
+        {{"--bogus", "script.txt"}, "tavrel-demo: unknown option '--bogus'\n" + usage},
         {{"a.txt", "b.txt"}, "tavrel-demo: one SCRIPT only\n" + usage},
         {{"a.txt", "--trace"}, "tavrel-demo: --trace needs a FILE\n" + usage},
         {{"/no/such/script.txt", "--timedemo"},
@@ -68,7 +68,7 @@ TEST(DemoRunner, ReportsScriptErrorsByLineWithStatusTwo) {
         const char* err;
         int endCalls;  // a script that does not fit the game still shuts the library down once
     } rows[] = {
-        {"-\n\nKEY_FOO\n", "tavrel-demo: script line 3: unknown key name \"KEY_FOO\"\n", 0},
+        {"-\n\nKEY_FOO\n", "tavrel-demo: script line 3: unknown key name 'KEY_FOO'\n", 0},
         {"input 5\n",
          "tavrel-demo: script line 1: the game asks for a keyboard snapshot here, not a number "
          "entry answer\n",
@@ -143,23 +143,20 @@ TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
         {"-\nKEY_Q\n", 0, ""},
         {"init-fails\n", 1,
          "GraphicsStartError: DXライブラリの初期化に失敗\ninit-fails in the script\n"},
-        {"KEY_Q KEY_NOPE\n", 2, "tavrel-demo: script line 1: unknown key name \"KEY_NOPE\"\n"},
+        {"KEY_Q KEY_NOPE\n", 2, "tavrel-demo: script line 1: unknown key name 'KEY_NOPE'\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.script);
         GameReady folder("KEY_Q = Q\n");
         folder.writeFile("script.txt", row.script);
-        const std::string command = "cd '" + folder.path().string() +
-                                    "' && '" TAVREL_DEMO_PATH
-                                    "' script.txt --trace trace.txt --timedemo >out.txt 2>err.txt";
-        const int result = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(result));
-        EXPECT_EQ(WEXITSTATUS(result), row.status);
-        std::ifstream err(folder.path() / "err.txt");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), row.err);
+        testsupport::ChildProcess demo(
+            {TAVREL_DEMO_PATH, "script.txt", "--trace", "trace.txt", "--timedemo"}, folder.path());
+        const testsupport::ToolRun run = testsupport::finishTool(demo);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, row.err);
         if (row.status != 2) {
             EXPECT_EQ(readLines(folder.path() / "trace.txt").front(), "SetGraphMode 300 450 16 60");
-            EXPECT_TRUE(readLines(folder.path() / "out.txt").front().starts_with("frames "));
+            EXPECT_TRUE(run.out.starts_with("frames ")) << run.out;
         }
     }
 }

@@ -315,6 +315,29 @@ TEST(EntryRoutine, TheWelcomeBlockNamesTheOwnKeyMapAndASettingsProblem) {
     }
 }
 
+// --seed N: the first frame already shows the board that typing N in gives.
+TEST(EntryRoutine, AFirstSeedStartsTheGameAsTypingItInWould) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_N = N\n");
+    const DemoResult typed = runDemoScript(folder, "-\nKEY_N\ninput 4321\n-\n-\n");
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    testsupport::DemoRunOptions options;
+    options.entry = [] { runEntryRoutine({}, 4321); };
+    const DemoResult given = runDemoScript(folder, "-\n", options);
+    ASSERT_EQ(given.status, 0) << given.err;
+
+    const auto typedFrames = framesOf(typed.trace);
+    const auto givenFrames = framesOf(given.trace);
+    ASSERT_FALSE(givenFrames.empty());
+    const auto& first = givenFrames.front();
+    EXPECT_NE(
+        std::find(first.begin(), first.end(), "DrawString 200 430 \"[4321]\" 0xFFFFFF 0x000000"),
+        first.end());
+    // The stream's tiles, the score and the seed: everything the seed decides.
+    EXPECT_EQ(first, typedFrames.back());
+}
+
 TEST(EntryRoutine, StartsWithTheShippedPicturesAndKeyMap) {
     if (!testsupport::repositoryHasGameFiles())
         GTEST_SKIP() << "the repository has no pictures or key map yet";

@@ -91,8 +91,7 @@ Prepare undecodableBehindRightChecksums(std::string file) {
 // The structure stays whole, only the compressed data is overwritten.
 Prepare damagedImageData(std::string file) {
     return [file](const GameFolder& folder) {
-        std::ifstream in(folder.path() / file, std::ios::binary);
-        std::string png(std::istreambuf_iterator<char>(in), {});
+        std::string png = testsupport::slurp(folder.path() / file);
         const auto [data, length] = testsupport::firstImageData(png);
         if (data == std::string::npos || length < 80)
             throw std::runtime_error("image data too short to damage");
@@ -221,6 +220,22 @@ TEST(HostileFiles, AKeyMapThatIsNoSmallRegularFileIsTheKeyMapError) {
          0,
          "",
          {"DrawString 100 140 \"1 Keys Loaded\" 0xFFFFFF 0x000000"}},
+        // A line the key map cannot read is told in the welcome block, as ever.
+        {"binary junk",
+         bytesAt("config/keymap.txt", "KEY_Q = Q\n\x1B[2J\x01 = 2\n"),
+         0,
+         "",
+         {"DrawString 100 140 \"Error in Line(2)\" 0xFFFFFF 0x000000"}},
+        {"cut off in a key name",
+         bytesAt("config/keymap.txt", "KEY_Q = Q\nKEY_NUMP"),
+         0,
+         "",
+         {"DrawString 100 140 \"Error in Line(2)\" 0xFFFFFF 0x000000"}},
+        {"bytes that are not UTF-8",
+         bytesAt("config/keymap.txt", "KEY_Q = Q\n\xFF\xFE = 2\n"),
+         1,
+         "KeyMapFileError: invalid UTF-8 sequence\n",
+         {}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/demo_support.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace {
 
@@ -101,9 +102,8 @@ protected:
         if (!GetParam()) return;
         if (!painted_) {
             painted_ = std::make_unique<testsupport::GameFolder>();
-            const std::string command =
-                std::string("\"") + TAVREL_ART_TOOL + "\" \"" + painted_->path().string() + "\"";
-            paintStatus_ = std::system(command.c_str());
+            testsupport::ChildProcess art({TAVREL_ART_TOOL, painted_->path().string()}, {});
+            paintStatus_ = testsupport::finishTool(art).status;
         }
         ASSERT_EQ(paintStatus_, 0) << "tavrel-art failed";
     }

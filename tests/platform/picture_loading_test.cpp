@@ -28,11 +28,6 @@ namespace {
 using platform::Canvas;
 using testsupport::GameFolder;
 
-std::string contentsOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::uint16_t> canvasPixels(const Canvas& canvas) {
     const SDL_Surface* surface = canvas.surface();
     std::vector<std::uint16_t> pixels;
@@ -165,7 +160,7 @@ protected:
         canvas_ = Canvas::create(300, 450, &failure);
         ASSERT_TRUE(canvas_) << failure;
         folder_.writePicture("whole.png", 40, 60, 20);
-        png_ = contentsOf(folder_.path() / "whole.png");
+        png_ = testsupport::slurp(folder_.path() / "whole.png");
     }
 
     std::string at(const std::string& name) const { return (folder_.path() / name).string(); }
@@ -213,7 +208,7 @@ TEST_F(PictureLoading, FilesThatAreNoWholePictureFailAtLoadWithTheirReason) {
         {"a sound header claiming 0 by 60", testsupport::pngClaimingSize(0, 60),
          "a header of 0x60 pixels"},
         // SDL_image could decode it, but its size cannot be checked before decoding.
-        {"a BMP", contentsOf(folder_.path() / "whole.bmp"), "not a PNG file"},
+        {"a BMP", testsupport::slurp(folder_.path() / "whole.bmp"), "not a PNG file"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

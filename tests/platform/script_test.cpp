@@ -73,9 +73,9 @@ struct RefusedRow {
 
 TEST(ScriptParse, RefusesWhatItCannotRead) {
     const RefusedRow rows[] = {
-        {"KEY_FOO\n", 1, "unknown key name \"KEY_FOO\""},
-        {"-\n\n# lower case is no key name\nkey_a\n", 4, "unknown key name \"key_a\""},
-        {"KEY_A KEY_EQUALS\n", 1, "unknown key name \"KEY_EQUALS\""},
+        {"KEY_FOO\n", 1, "unknown key name 'KEY_FOO'"},
+        {"-\n\n# lower case is no key name\nkey_a\n", 4, "unknown key name 'key_a'"},
+        {"KEY_A KEY_EQUALS\n", 1, "unknown key name 'KEY_EQUALS'"},
         {"- KEY_A\n", 1, "\"-\" (no key held) stands alone on its line"},
         {"KEY_A -\n", 1, "\"-\" (no key held) stands alone on its line"},
         {"input\n", 1, "input takes one whole number, the entry's raw result"},
@@ -88,7 +88,9 @@ TEST(ScriptParse, RefusesWhatItCannotRead) {
         {"shot a.bmp\n", 1, "shot takes one file name ending in .png"},
         {"shot a.png b.png\n", 1, "shot takes one file name ending in .png"},
         {"init-fails please\n", 1, "init-fails takes nothing after it"},
-        {"Close\n", 1, "unknown key name \"Close\""},
+        {"Close\n", 1, "unknown key name 'Close'"},
+        // What the script holds is shown escaped: it may be anything.
+        {"-\n\x1B[2J\n", 2, "unknown key name '\\x1B[2J'"},
     };
     for (const RefusedRow& row : rows) {
         SCOPED_TRACE(row.script);

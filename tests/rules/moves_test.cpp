@@ -1,4 +1,5 @@
-// The moves, rolls and scoring of the game object, played headless.
+// The moves, rolls and scoring: on the rules' plain value, and through the
+// game object that is built on it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,7 +16,9 @@ namespace {
 
 using rulestest::ReferenceRolls;
 
-class Rules : public ::testing::Test {
+// The game object, for what it adds to the rules: the command dispatch, the
+// game's own random source and its restart.
+class GameObject : public ::testing::Test {
 protected:
     std::unique_ptr<Tavrel> game = testsupport::makeHeadlessGame();
 
@@ -28,6 +31,10 @@ protected:
     }
 };
 
+void play(SeededGame& game, const std::string& commands) {
+    for (char c : commands) game.run(c);
+}
+
 std::vector<Tile> stackTiles(const GameState& game) {
     return {game.stack.begin(), game.stack.begin() + game.stackCount};
 }
@@ -38,7 +45,7 @@ std::string show(const std::vector<Tile>& tiles) {
     return text;
 }
 
-TEST_F(Rules, NewTileSplitsTheRollRange) {
+TEST(Rules, NewTileSplitsTheRollRange) {
     struct Row {
         std::uint32_t roll;
         Tile tile;
@@ -48,20 +55,32 @@ TEST_F(Rules, NewTileSplitsTheRollRange) {
         SCOPED_TRACE("roll " + std::to_string(row.roll));
         std::uint32_t seed = 0;
         while (ReferenceRolls(seed).roll() != row.roll) ++seed;
-        rnd::setSeed(seed);
-        EXPECT_EQ(game->newTile(), row.tile);
-        EXPECT_EQ(game->lastRoll, static_cast<std::int32_t>(row.roll));
+        EXPECT_EQ(SeededRolls(seed).newTile(), row.tile);
     }
 }
 
-TEST_F(Rules, FillStreamRollsTenPlacesInOrderAndKeepsTheHead) {
-    rnd::setSeed(2024);
-    game->streamHead = 4;
-    game->fillStream();
+// The game object draws from the game's random source and keeps the roll
+// for the screen.
+TEST_F(GameObject, NewTileDrawsFromTheSeedAndKeepsTheRoll) {
+    for (std::uint32_t seed : {0u, 7u, 4294967294u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        rnd::setSeed(seed);
+        ReferenceRolls rolls(seed);
+        const std::uint32_t roll = rolls.roll();
+        EXPECT_EQ(game->newTile(), SeededRolls(seed).newTile());
+        EXPECT_EQ(game->lastRoll, static_cast<std::int32_t>(roll));
+    }
+}
+
+TEST(Rules, FillStreamRollsTenPlacesInOrderAndKeepsTheHead) {
+    GameState game;
+    game.streamHead = 4;
+    SeededRolls seeded(2024);
+    rules::fillStream(game, seeded);
     ReferenceRolls rolls(2024);
-    for (int place = 0; place < Tavrel::streamLength; ++place)
-        EXPECT_EQ(game->stream[place], rolls.tile()) << "place " << place;
-    EXPECT_EQ(game->streamHead, 4);
+    for (int place = 0; place < GameState::streamLength; ++place)
+        EXPECT_EQ(game.stream[place], rolls.tile()) << "place " << place;
+    EXPECT_EQ(game.streamHead, 4);
 }
 
 // A board before a move; the stream is always `fixedStream`.
@@ -189,7 +208,8 @@ void expectRowOutcome(const GameState& game, const MoveRow& row, std::uint32_t s
     EXPECT_EQ(game.stream, expectedStream);
 }
 
-TEST_F(Rules, MovesByTheCommandTable) {
+// The game object's dispatch makes the same moves, with the game's own source.
+TEST_F(GameObject, MovesByTheCommandTable) {
     constexpr std::uint32_t seed = 99;
     for (const MoveRow& row : moveRows) {
         SCOPED_TRACE(std::string(row.what) + ", command " + row.command);
@@ -204,9 +224,9 @@ TEST_F(Rules, MovesByTheCommandTable) {
     }
 }
 
-// The same rows on the rules' plain value with a seed's rolls of its own: no
-// game object, back end, key map, random module or working folder.
-TEST(PlainRules, MoveByTheCommandTable) {
+// The rows on the rules' plain value with a seed's rolls of its own: no game
+// object, back end, key map, random module or working folder.
+TEST(Rules, MovesByTheCommandTable) {
     constexpr std::uint32_t seed = 99;
     for (const MoveRow& row : moveRows) {
         SCOPED_TRACE(std::string(row.what) + ", command " + row.command);
@@ -222,37 +242,39 @@ TEST(PlainRules, MoveByTheCommandTable) {
     }
 }
 
-TEST_F(Rules, StackStorageGrowsByTenAndNeverShrinks) {
-    start(1);
+TEST(Rules, StackStorageGrowsByTenAndNeverShrinks) {
+    SeededGame seeded(1);
+    const GameState& game = seeded.state();
     const std::size_t storageAfterFeed[] = {10, 10, 10, 10, 10, 10, 10, 10,
                                             10, 10, 20, 20, 20, 20, 20, 20};
     for (std::size_t storage : storageAfterFeed) {
-        const int count = game->stackCount;
-        game->feed();
-        EXPECT_EQ(game->stackCount, count + 1);
-        EXPECT_EQ(game->stack.size(), storage) << "after feed " << count + 1;
+        const int count = game.stackCount;
+        play(seeded, "2");
+        EXPECT_EQ(game.stackCount, count + 1);
+        EXPECT_EQ(game.stack.size(), storage) << "after feed " << count + 1;
     }
-    const std::int64_t score = game->score;
-    game->feed();
-    EXPECT_EQ(game->stackCount, 16) << "a 17th feed";
-    EXPECT_EQ(game->score, score);
+    const std::int64_t score = game.score;
+    play(seeded, "2");
+    EXPECT_EQ(game.stackCount, 16) << "a 17th feed";
+    EXPECT_EQ(game.score, score);
 
-    play("9");
-    EXPECT_EQ(game->stack.size(), 20u) << "after a pop";
-    game->reset();
-    EXPECT_EQ(game->stack.size(), 20u) << "after reset";
-    const Tile next = game->stream[0];
-    play("2");
-    EXPECT_EQ(game->stack.size(), 20u) << "feeding into old storage";
-    EXPECT_EQ(stackTiles(*game), std::vector<Tile>{next});
+    play(seeded, "9");
+    EXPECT_EQ(game.stack.size(), 20u) << "after a pop";
+    seeded.restart();
+    EXPECT_EQ(game.stack.size(), 20u) << "after a restart";
+    const Tile next = game.stream[0];
+    play(seeded, "2");
+    EXPECT_EQ(game.stack.size(), 20u) << "feeding into old storage";
+    EXPECT_EQ(stackTiles(game), std::vector<Tile>{next});
 }
 
 // Two feeds, a pop, a refused feed, a second pop, a merge and a push back,
 // board by board, from a stream that starts 1, 1, 2; r1, r2, r3 are the
 // eleventh to thirteenth rolls of the seed, written -1, -2, -3.
-TEST_F(Rules, FeedsPopsAMergeAndAPushBackBoardByBoard) {
+TEST(Rules, FeedsPopsAMergeAndAPushBackBoardByBoard) {
     const std::uint32_t seed = rulestest::seedStartingWith({1, 1, 2});
-    start(seed);
+    SeededGame seeded(seed);
+    const GameState& game = seeded.state();
     ReferenceRolls rolls(seed);
     for (int i = 0; i < 10; ++i) rolls.tile();
     const Tile r[] = {0, rolls.tile(), rolls.tile(), rolls.tile()};
@@ -271,31 +293,31 @@ TEST_F(Rules, FeedsPopsAMergeAndAPushBackBoardByBoard) {
         {'6', {}, {1, 1, 0}, {-1, -2, 2}, 2, 6},   {'5', {}, {2, 0, 0}, {-1, -2, -3}, 3, 6},
         {'7', {2}, {0, 0, 0}, {-1, -2, -3}, 3, 4},
     };
-    EXPECT_EQ((std::array{game->stream[0], game->stream[1], game->stream[2]}),
+    EXPECT_EQ((std::array{game.stream[0], game.stream[1], game.stream[2]}),
               (std::array<Tile, 3>{1, 1, 2}));
     int number = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE("step " + std::to_string(++number) + ", command " + step.command);
-        play(std::string(1, step.command));
-        EXPECT_EQ(show(stackTiles(*game)), show(step.stack));
-        EXPECT_EQ(game->registers, step.registers);
+        seeded.run(step.command);
+        EXPECT_EQ(show(stackTiles(game)), show(step.stack));
+        EXPECT_EQ(game.registers, step.registers);
         for (int place = 0; place < 3; ++place) {
             const Tile expected =
                 step.stream[place] < 0 ? r[-step.stream[place]] : step.stream[place];
-            EXPECT_EQ(game->stream[place], expected) << "stream place " << place;
+            EXPECT_EQ(game.stream[place], expected) << "stream place " << place;
         }
-        EXPECT_EQ(game->streamHead, step.head);
-        EXPECT_EQ(game->score, step.score);
-        EXPECT_TRUE(game->played);
+        EXPECT_EQ(game.streamHead, step.head);
+        EXPECT_EQ(game.score, step.score);
+        EXPECT_TRUE(game.played);
     }
 }
 
 bool isTile(Tile value) {
-    return value >= 1 && value <= Tavrel::winningTile && (value & (value - 1)) == 0;
+    return value >= 1 && value <= GameState::winningTile && (value & (value - 1)) == 0;
 }
 
 // Every invariant of the game state, as text naming the first one broken.
-std::string brokenInvariant(const Tavrel& game) {
+std::string brokenInvariant(const GameState& game) {
     if (game.stackCount < 0 || game.stackCount > 16) return "stack count out of 0 to 16";
     const std::size_t storage = game.stack.size();
     if (storage != 0 && storage != 10 && storage != 20) return "storage length not 0, 10 or 20";
@@ -317,9 +339,10 @@ std::string brokenInvariant(const Tavrel& game) {
 // A long random game: after every command the invariants hold, and the stream
 // read from its head shows rolls k + 1 to k + 10, k counting the feeds and
 // merges that took effect since the last start.
-TEST_F(Rules, LongRandomGameKeepsEveryInvariant) {
+TEST(Rules, LongRandomGameKeepsEveryInvariant) {
     constexpr std::uint32_t seed = 4711;
-    start(seed);
+    SeededGame seeded(seed);
+    const GameState& game = seeded.state();
     std::vector<Tile> rolledTiles;
     ReferenceRolls rolls(seed);
     auto rolledTile = [&](std::size_t number) {
@@ -332,20 +355,20 @@ TEST_F(Rules, LongRandomGameKeepsEveryInvariant) {
     const std::string commands = "1234567899";
     for (int step = 0; step < 100000; ++step) {
         const char command = chooser() % 3000 == 0 ? 'R' : commands[chooser() % commands.size()];
-        const int head = game->streamHead;
-        play(std::string(1, command));
+        const int head = game.streamHead;
+        seeded.run(command);
         if (command == 'R') {
             taken = 0;
             rolledTiles.clear();
             rolls = ReferenceRolls(seed);
-        } else if (game->streamHead != head) {
+        } else if (game.streamHead != head) {
             ++taken;
         }
-        const std::string broken = brokenInvariant(*game);
+        const std::string broken = brokenInvariant(game);
         ASSERT_EQ(broken, "") << "step " << step << ", command " << command;
         std::array<Tile, 10> fromHead, expected;
-        for (int i = 0; i < Tavrel::streamLength; ++i) {
-            fromHead[i] = game->stream[(game->streamHead + i) % 10];
+        for (int i = 0; i < GameState::streamLength; ++i) {
+            fromHead[i] = game.stream[(game.streamHead + i) % 10];
             expected[i] = rolledTile(taken + 1 + i);
         }
         ASSERT_EQ(fromHead, expected) << "step " << step << ", command " << command;
@@ -363,41 +386,44 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snapshot(const Tavrel& game) {
+Snapshot snapshot(const GameState& game) {
     return {stackTiles(game), game.registers, game.stream, game.streamHead,
             game.score,       game.played,    game.cleared};
 }
 
-TEST_F(Rules, SameSeedAndMovesGiveTheSameGame) {
+// The game object, its restart and its seed entry play a seed's game move for
+// move as the plain value does.
+TEST_F(GameObject, SameSeedAndMovesGiveThePlainValuesGame) {
     std::mt19937 chooser(8);
     std::string commands;
     for (int i = 0; i < 3000; ++i) commands += static_cast<char>('1' + chooser() % 9);
 
     for (std::uint32_t seed : {0u, 31337u, 999998u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        start(seed);
-        const Snapshot fresh = snapshot(*game);
-        std::vector<Snapshot> first;
+        SeededGame plain(seed);
+        const Snapshot fresh = snapshot(plain.state());
+        std::vector<Snapshot> expected;
         for (char c : commands) {
-            play(std::string(1, c));
-            first.push_back(snapshot(*game));
+            plain.run(c);
+            expected.push_back(snapshot(plain.state()));
+        }
+
+        start(seed);
+        EXPECT_EQ(snapshot(*game), fresh);
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            play(std::string(1, commands[i]));
+            ASSERT_EQ(snapshot(*game), expected[i]) << "move " << i;
         }
         // Restarting takes the seed again, wherever the game stood.
         game->reset();
         EXPECT_EQ(snapshot(*game), fresh);
         EXPECT_EQ(rnd::getSeed(), seed);
-        for (std::size_t i = 0; i < commands.size(); ++i) {
-            play(std::string(1, commands[i]));
-            ASSERT_EQ(snapshot(*game), first[i]) << "move " << i;
-        }
-        // Entering the seed and restarting gives the same game as well.
-        start(seed);
         play(commands);
-        EXPECT_EQ(snapshot(*game), first.back());
+        EXPECT_EQ(snapshot(*game), expected.back());
     }
 }
 
-TEST_F(Rules, ResetMakesAClearedGameFreshAgain) {
+TEST_F(GameObject, ResetMakesAClearedGameFreshAgain) {
     start(12);
     const Snapshot fresh = snapshot(*game);
     play("22");

@@ -2,11 +2,6 @@
 // against the independent model of the rules.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -24,7 +19,6 @@ namespace {
 using testsupport::TempFolder;
 
 using testsupport::expectOneUsageLine;
-using testsupport::quoted;
 using testsupport::shownArguments;
 using testsupport::slurp;
 using testsupport::ToolRun;
@@ -45,53 +39,21 @@ struct StreamRun {
 // then the tail. Nothing of the stream is ever held whole, here or there.
 StreamRun replayStream(const TempFolder& folder, const std::string& seed, const std::string& head,
                        std::size_t fillerBytes, const std::string& tail) {
-    StreamRun result;
-    int input[2], output[2];
-    if (pipe(input) != 0 || pipe(output) != 0) return result;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.path().c_str()) != 0) _exit(126);
-        dup2(input[0], STDIN_FILENO);
-        dup2(output[1], STDOUT_FILENO);
-        for (int descriptor : {input[0], input[1], output[0], output[1]}) close(descriptor);
-        execl(TAVREL_REPLAY_PATH, TAVREL_REPLAY_PATH, seed.c_str(), "-",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    const auto previous =
-        signal(SIGPIPE, SIG_IGN);  // a tool that died must not take the test along
-    auto send = [&](const std::string& bytes) {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            const ssize_t wrote = write(input[1], bytes.data() + sent, bytes.size() - sent);
-            if (wrote <= 0) return false;
-            sent += static_cast<std::size_t>(wrote);
-        }
-        return true;
-    };
+    testsupport::ChildProcess replay({TAVREL_REPLAY_PATH, seed, "-"}, folder.path(), {},
+                                     testsupport::ChildInput{.pipe = true});
     // Bytes that do nothing, in blocks of an odd size so the tool's pieces and
     // the writes never line up.
     const std::string block = std::string(77777, '8') + "x\nHq";
-    bool sending = send(head);
+    bool sending = replay.writeInput(head);
     for (std::size_t left = fillerBytes; sending && left > 0;) {
         const std::size_t size = std::min(left, block.size());
-        sending = send(block.substr(0, size));
+        sending = replay.writeInput(block.substr(0, size));
         left -= size;
     }
-    if (sending) send(tail);
-    close(input[1]);
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
-        result.out.append(buffer, static_cast<std::size_t>(got));
-    close(output[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    signal(SIGPIPE, previous);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakKiB = usage.ru_maxrss;
-    return result;
+    if (sending) replay.writeInput(tail);
+    replay.closeInput();
+    const testsupport::ToolRun run = testsupport::finishTool(replay);
+    return {run.status, run.out, replay.peakMemoryKiB()};
 }
 
 class ReplayTool : public ::testing::Test {

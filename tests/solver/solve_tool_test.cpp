@@ -19,7 +19,6 @@ namespace {
 using testsupport::TempFolder;
 
 using testsupport::expectOneUsageLine;
-using testsupport::quoted;
 using testsupport::shownArguments;
 using testsupport::slurp;
 using testsupport::ToolRun;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A file's bytes as they are; empty when it cannot be read.
+inline std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Makes a folder the working folder for as long as it lives, as the game
 // reads its files relative to where it runs; puts the previous one back.

@@ -3,55 +3,48 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace testsupport {
 
 struct ToolRun {
-    int status;
+    int status;  // as a shell shows it: 128 + the signal when killed, 124 past the limit
     std::string out;
     std::string err;
 };
 
-// The text as one shell word.
-inline std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
+// A tool that hangs is stopped here and fails its test instead of holding up
+// the whole suite.
+inline constexpr std::chrono::seconds toolTimeLimit{300};
+
+inline std::vector<std::string> toolCommand(const std::string& program,
+                                            const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
-inline std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A tool that hangs is stopped here and fails its test with status 124
-// instead of holding up the whole suite.
-inline std::string withTimeLimit(const std::string& program) {
-    return "timeout --kill-after=5 300 " + quoted(program);
+inline ToolRun finishTool(ChildProcess& child, std::chrono::seconds limit = toolTimeLimit) {
+    const ExitStatus status = child.finishWithin(limit);
+    const int shown = child.stoppedAtTheLimit() ? 124
+                      : status.exited           ? status.code
+                                                : 128 + status.code;
+    return {shown, child.standardOutput(), child.standardError()};
 }
 
 // Runs the program in the folder with these arguments and standard input.
 inline ToolRun runTool(const std::string& program, const TempFolder& folder,
                        const std::vector<std::string>& arguments, const std::string& input = "") {
-    folder.write("stdin", input);
-    std::string command = "cd " + quoted(folder.path().string()) + " && " + withTimeLimit(program);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " <stdin >stdout 2>stderr";
-    const int result = std::system(command.c_str());
-    const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return {status, slurp(folder.path() / "stdout"), slurp(folder.path() / "stderr")};
+    const std::string inputFile = folder.write("stdin", input);
+    ChildProcess child(toolCommand(program, arguments), folder.path(), {},
+                       ChildInput{.file = inputFile});
+    return finishTool(child);
 }
 
 // A run of a tool refused for bad arguments: status 2, nothing on standard
@@ -68,16 +61,13 @@ inline void expectOneUsageLine(const ToolRun& run, const std::string& usageStart
 inline void expectSameRunFromTheRoot(const std::string& program, const TempFolder& gameFolder,
                                      const std::vector<std::string>& arguments) {
     const ToolRun inGameFolder = runTool(program, gameFolder, arguments);
-    std::string command = "cd / && " + withTimeLimit(program);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " </dev/null >" + quoted((gameFolder.path() / "root-stdout").string()) + " 2>" +
-               quoted((gameFolder.path() / "root-stderr").string());
-    const int result = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, 0);
+    ChildProcess fromTheRoot(toolCommand(program, arguments), "/");
+    const ToolRun atTheRoot = finishTool(fromTheRoot);
+    EXPECT_EQ(atTheRoot.status, 0);
     EXPECT_EQ(inGameFolder.status, 0);
     EXPECT_NE(inGameFolder.out, "");
-    EXPECT_EQ(slurp(gameFolder.path() / "root-stdout"), inGameFolder.out);
-    EXPECT_EQ(slurp(gameFolder.path() / "root-stderr"), "");
+    EXPECT_EQ(atTheRoot.out, inGameFolder.out);
+    EXPECT_EQ(atTheRoot.err, "");
 }
 
 // The arguments in brackets, for a trace that names the row of a table.

@@ -30,10 +30,10 @@ bool waitUntil(Ready ready) {
 
 LargeScreen::LargeScreen(int width, int height, bool windowManager) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_ = std::make_unique<ChildProcess>(
+    server_ = std::make_unique<testsupport::ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten",
                                  "tcp"},
-        serverFolder_.path(), ChildProcess::EnvironmentChanges{});
+        serverFolder_.path(), testsupport::ChildProcess::EnvironmentChanges{});
     // The server writes its display number, then a line break, once it accepts clients.
     if (!waitUntil(
             [&] { return !server_->running() || server_->standardOutput().ends_with('\n'); }) ||
@@ -47,9 +47,9 @@ LargeScreen::LargeScreen(int width, int height, bool windowManager) {
         display_ = display;
         return;
     }
-    manager_ = std::make_unique<ChildProcess>(
+    manager_ = std::make_unique<testsupport::ChildProcess>(
         std::vector<std::string>{"openbox", "--sm-disable"}, managerFolder_.path(),
-        ChildProcess::EnvironmentChanges{{"DISPLAY", display}});
+        testsupport::ChildProcess::EnvironmentChanges{{"DISPLAY", display}});
     XDisplay x(display);
     if (!x.connected() ||
         !waitUntil([&] { return !manager_->running() || x.windowManagerAnswers(); }) ||

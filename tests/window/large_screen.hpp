@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "tests/window/child_process.hpp"
 
 namespace windowtest {
 
@@ -28,8 +28,8 @@ public:
 private:
     testsupport::TempFolder serverFolder_;
     testsupport::TempFolder managerFolder_;
-    std::unique_ptr<ChildProcess> server_;
-    std::unique_ptr<ChildProcess> manager_;  // goes first, while its server still runs
+    std::unique_ptr<testsupport::ChildProcess> server_;
+    std::unique_ptr<testsupport::ChildProcess> manager_;  // goes first, while its server still runs
     std::string display_;
     std::string failure_;
 };

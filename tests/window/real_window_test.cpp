@@ -21,9 +21,9 @@
 
 #include "app/game_files.hpp"
 #include "app/watch.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "tests/window/child_process.hpp"
 #include "tests/window/large_screen.hpp"
 #include "tests/window/x_display.hpp"
 
@@ -31,10 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testsupport::ChildProcess;
+using testsupport::ExitStatus;
 using testsupport::GameFolder;
 using testsupport::TempFolder;
-using windowtest::ChildProcess;
-using windowtest::ExitStatus;
 using windowtest::Screenshot;
 
 // Sanitizer builds on a loaded machine start slowly; these bound waits, they
@@ -318,7 +318,7 @@ protected:
         ASSERT_TRUE(x_->giveKeyboardTo(window_));
         std::vector<std::string> command{"env", "DISPLAY=" + display_, "xdotool"};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        const windowtest::CommandResult result = windowtest::runCommand(command, 20s);
+        const testsupport::CommandResult result = testsupport::runCommand(command, 20s);
         ASSERT_TRUE(result.status.exited && result.status.code == 0)
             << "xdotool failed or is missing";
     }
@@ -667,9 +667,7 @@ TEST_F(LargeScreenWindow, ResizingKeepsAWholeFactorCentredOnBlack) {
 }
 
 TEST_F(LargeScreenWindow, AltEnterTogglesFullscreenOnTheBoardAndInEveryScreen) {
-    std::ifstream shipped(folder_.path() / "config/keymap.txt", std::ios::binary);
-    const std::string keymap((std::istreambuf_iterator<char>(shipped)),
-                             std::istreambuf_iterator<char>());
+    const std::string keymap = testsupport::slurp(folder_.path() / "config/keymap.txt");
     // Enter alone would quit: Alt+Enter must never reach the key map.
     folder_.writeKeymap("KEY_RETURN = Q\n" + keymap);
     firstFrame_ = headlessFrame("shot first.png\n", "first.png");

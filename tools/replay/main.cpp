@@ -38,7 +38,11 @@ int failure(const std::string& what, const std::string& reason) {
 bool applyStandardInput(SeededGame& game, std::string* failure) {
     return files::readStream(
         STDIN_FILENO, moveLineInputLimit,
-        [&game](std::string_view piece) { replay::applyCommands(game, piece); }, failure);
+        [&game](std::string_view piece) {
+            replay::applyCommands(game, piece);
+            return true;
+        },
+        failure);
 }
 
 int run(int argc, char** argv) {

@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include "app/move_line.hpp"
-#include "game/commands.hpp"
 #include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "platform/files/read_file.hpp"
@@ -175,36 +174,11 @@ std::string verifiedLine(std::uint32_t seed, const std::string& from,
            line + '\n';
 }
 
-// A line as tavrel-solve writes it: SEED, WON 0 or 1, SCORE, MOVES equal to
-// LINE's length, LINE of move characters only (empty unless won).
-std::optional<std::uint32_t> seedOfResultLine(std::string_view line) {
-    std::string_view fields[5];
-    for (std::string_view& field : fields) {
-        const std::size_t tab = line.find('\t');
-        if (&field != &fields[4] && tab == std::string_view::npos) return std::nullopt;
-        field = line.substr(0, tab);
-        line = tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
-    }
-    const auto [seedText, wonText, scoreText, movesText, moves] = fields;
-    const auto seed = rnd::parseSeed(seedText);
-    std::int64_t score = 0;
-    const auto scoreRead =
-        std::from_chars(scoreText.data(), scoreText.data() + scoreText.size(), score);
-    const auto count = parseCount(movesText, 0, static_cast<int>(maxResultLine));
-    const bool won = wonText == "1";
-    if (!seed || (!won && wonText != "0") || scoreText.empty() || scoreText.front() == '-' ||
-        scoreRead.ec != std::errc{} || scoreRead.ptr != scoreText.data() + scoreText.size() ||
-        !count || static_cast<std::size_t>(*count) != moves.size() || won == moves.empty() ||
-        !std::all_of(moves.begin(), moves.end(), [](char c) { return moveOf(c).has_value(); })) {
-        return std::nullopt;
-    }
-    return seed;
-}
-
 // Seeds already in an output file, sorted, which is cut back to its last whole
 // line so that a run stopped while writing leaves nothing half written. Read
 // in pieces: the file is as long as the runs made it, a line never longer
-// than maxResultLine.
+// than maxResultLine. The read ends at the first line that is not one of
+// ours, however large the file.
 std::optional<std::vector<std::uint32_t>> readDone(files::OutputFile& file, const std::string& path,
                                                    std::string& problem) {
     std::vector<std::uint32_t> done;
@@ -220,16 +194,17 @@ std::optional<std::vector<std::uint32_t>> readDone(files::OutputFile& file, cons
                 pending += piece.substr(0, end);
                 if (end == std::string_view::npos) {
                     bad = pending.size() > maxResultLine;
-                    return;
+                    break;
                 }
                 piece.remove_prefix(end + 1);
                 ++number;
-                const auto seed = seedOfResultLine(pending);
+                const auto seed = seedOfSolvedLine(pending);
                 bad = !seed;
                 if (seed) done.push_back(*seed);
                 whole += pending.size() + 1;
                 pending.clear();
             }
+            return !bad;
         },
         &failure);
     if (!read) {
@@ -289,16 +264,16 @@ public:
 
     Workers(SeedsToSolve& seeds, const Arguments& arguments)
         : seeds(seeds), arguments(arguments), results(lead) {
-        for (unsigned i = 0; i < arguments.jobs; ++i) threads.emplace_back([this] { work(); });
-    }
-    ~Workers() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
+        try {
+            for (unsigned i = 0; i < arguments.jobs; ++i) threads.emplace_back([this] { work(); });
+        } catch (...) {
+            // A thread the system would not start: the ones running must end
+            // before the error goes on, or their destruction ends the program.
+            stop();
+            throw;
         }
-        ready.notify_all();
-        for (std::thread& thread : threads) thread.join();
     }
+    ~Workers() { stop(); }
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
@@ -317,6 +292,15 @@ public:
 
 private:
     static constexpr std::size_t lead = 256;
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        ready.notify_all();
+        for (std::thread& thread : threads) thread.join();
+    }
 
     void work() {
         for (;;) {

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The game for web browsers: Emscripten builds it, with SDL2, SDL2_image,
+# SDL2_ttf, FreeType, libpng and zlib built from Debian's own sources, into a
+# static site in build/web/site/ (a page, its script, the game's script, wasm
+# and data) that any static host serves as it is, under any path.
+#
+#   scripts/web.sh              install what is missing, build the site
+#   scripts/web.sh serve [PORT] build it, then serve it on 127.0.0.1 (default port 8000)
+#   scripts/web.sh test         build it, then run the browser test in headless Chromium
+#
+# Everything comes from Debian's archive and, for the browser test's driver,
+# the npm registry. The libraries are built once and kept in build/web/deps/
+# while Debian's versions of them stand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+mode="${1:-build}"
+case "$mode" in
+  build | serve | test) ;;
+  *) echo "usage: $0 [build | serve [PORT] | test]" >&2; exit 2 ;;
+esac
+
+web="$root/build/web"
+site="$web/site"
+# Two jobs at most: the machines this runs on have two cores, often shared.
+jobs="$(nproc)"
+((jobs > 2)) && jobs=2
+
+install_missing() {
+  # cmake, make, pkg-config: the builds; dpkg-dev: the Debian sources;
+  # fonts-dejavu-core: the font the game writes with, shipped in the data.
+  local packages=(emscripten cmake make pkg-config dpkg-dev python3 fonts-dejavu-core)
+  if [[ "$mode" == test ]]; then
+    # The native headless runner draws the frames the page must equal.
+    packages+=(g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev chromium)
+    # A Node.js from elsewhere brings its own npm; Debian's would conflict with it.
+    command -v npm >/dev/null || packages+=(npm)
+  fi
+  local missing=() package status
+  for package in "${packages[@]}"; do
+    status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return
+  echo "Installing: ${missing[*]}"
+  local as_root=()
+  [[ "$(id -u)" -eq 0 ]] || as_root=(sudo)
+  (
+    # One apt at a time among the project's own scripts (apt's list lock does not wait).
+    exec 9>"${TMPDIR:-/tmp}/tavrel-apt.lock"
+    flock 9
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+      install -y -qq --no-install-recommends "${missing[@]}"
+  )
+}
+
+# Emscripten's tools find Debian's acorn only through NODE_PATH.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+deps="$web/deps"
+prefix="$deps/install"
+
+# Configures, builds and installs one library from its Debian source tree.
+build_library() {  # name source-tree cmake-options...
+  local name="$1" tree="$2"
+  shift 2
+  echo "== building $name for the web"
+  rm -rf "$deps/build/$name"
+  emcmake cmake -S "$tree" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log" 2>&1 ||
+    { tail -30 "$deps/build/$name.log"; return 1; }
+  cmake --build "$deps/build/$name" -j"$jobs" >>"$deps/build/$name.log" 2>&1 ||
+    { tail -30 "$deps/build/$name.log"; return 1; }
+  cmake --install "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 ||
+    { tail -30 "$deps/build/$name.log"; return 1; }
+}
+
+# zlib with its own configure script: Debian's patch to its CMake build leaves
+# no static library to build.
+build_zlib() {  # source-tree
+  echo "== building zlib for the web"
+  local tree="$deps/build/zlib" log="$deps/build/zlib.log"
+  rm -rf "$tree"
+  cp -a "$1" "$tree"
+  (cd "$tree" && emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j"$jobs" libz.a && emmake make install) >"$log" 2>&1 ||
+    { tail -30 "$log"; return 1; }
+}
+
+# What each library is built with: only what the game uses (a window, the
+# keyboard, the clock; PNG read with libpng, which checks every picture, and
+# written through SDL2_image's own encoder; TrueType).
+sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
+  -DSDL_POWER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF)
+freetype_options=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+image_options=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF)
+for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+  image_options+=("-DSDL2IMAGE_$format=OFF")
+done
+ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF)
+png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+  -DSKIP_INSTALL_PROGRAMS=ON)
+
+build_dependencies() {
+  local sdl image ttf freetype zlib png
+  sdl="$(scripts/debian-source.sh libsdl2 "$web/src")"
+  image="$(scripts/debian-source.sh libsdl2-image "$web/src")"
+  ttf="$(scripts/debian-source.sh libsdl2-ttf "$web/src")"
+  freetype="$(scripts/debian-source.sh freetype "$web/src")"
+  zlib="$(scripts/debian-source.sh zlib "$web/src")"
+  png="$(scripts/debian-source.sh libpng1.6 "$web/src")"
+  # The source trees' folders name their versions; with Emscripten's and the
+  # options they say whether the libraries built before still stand.
+  local stamp
+  stamp="$(printf '%s\n' "$(emcc --version | sed -n 1p)" "${sdl#"$web/"}" "${image#"$web/"}" \
+    "${ttf#"$web/"}" "${freetype#"$web/"}" "${zlib#"$web/"}" "${png#"$web/"}" \
+    "${sdl_options[*]}" "${freetype_options[*]}" "${image_options[*]}" "${ttf_options[*]}" \
+    "${png_options[*]}")"
+  if [[ -f "$deps/stamp" && "$(cat "$deps/stamp")" == "$stamp" ]]; then return; fi
+
+  rm -rf "$deps"
+  mkdir -p "$deps/build"
+  build_library SDL2 "$sdl" "${sdl_options[@]}"
+  build_library FreeType "$freetype" "${freetype_options[@]}"
+  build_library SDL2_image "$image" "${image_options[@]}"
+  build_library SDL2_ttf "$ttf" "${ttf_options[@]}"
+  build_zlib "$zlib"
+  build_library libpng "$png" "${png_options[@]}"
+  echo "$stamp" >"$deps/stamp"
+}
+
+# The game on the libraries above, and the site around it.
+build_site() {
+  echo "== building the game for the web"
+  local game="$web/game"
+  emcmake cmake -S . -B "$game" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF \
+    -DTAVREL_BENCHMARKS=OFF -DTAVREL_WEB_DEPS="$prefix" >"$web/game.log" 2>&1 ||
+    { tail -30 "$web/game.log"; return 1; }
+  cmake --build "$game" --target tavrel -j"$jobs"
+  # Put together beside the site and swapped in whole, so a server of the old
+  # one never hands out a page of one build with the game of another.
+  rm -rf "$site.new"
+  mkdir -p "$site.new"
+  cp web/index.html web/page.js "$game/tavrel.js" "$game/tavrel.wasm" "$game/tavrel.data" \
+    "$site.new/"
+  cp data/icons/tavrel_64.png "$site.new/icon.png"
+  rm -rf "$site"
+  mv "$site.new" "$site"
+  echo "The site is in ${site#"$root/"}/: serve that folder from any static host."
+}
+
+# The native headless runner, which draws the frames the page must match: the
+# test command's own when it has one, else one built here.
+headless_runner() {
+  if [[ -n "${TAVREL_DEMO:-}" ]]; then
+    echo "$TAVREL_DEMO"
+    return
+  fi
+  echo "== building the headless runner" >&2
+  cmake -S . -B "$web/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF \
+    -DTAVREL_BENCHMARKS=OFF >"$web/native.log" 2>&1 || { tail -30 "$web/native.log" >&2; return 1; }
+  # Run inside $(...), where a failure does not stop the script by itself.
+  cmake --build "$web/native" --target tavrel-demo -j"$jobs" >&2 || return 1
+  echo "$web/native/tools/demo/tavrel-demo"
+}
+
+browser_test() {
+  local demo driver="$web/driver"
+  demo="$(headless_runner)"
+  # The test's driver, playwright-core, as the lock file pins it; installed
+  # again only when the lock file changes. It drives Debian's Chromium.
+  if ! cmp -s web/test/package-lock.json "$driver/package-lock.json" ||
+    [[ ! -d "$driver/node_modules/playwright-core" ]]; then
+    rm -rf "$driver"
+    mkdir -p "$driver"
+    cp web/test/package.json web/test/package-lock.json "$driver/"
+    (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  echo "== browser test"
+  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$demo" "$root"
+}
+
+install_missing
+build_dependencies
+build_site
+case "$mode" in
+  serve)
+    port="${2:-8000}"
+    echo "Tavrel is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+    ;;
+  test) browser_test ;;
+esac

@@ -1,0 +1,700 @@
+// Every input the programs take (files, standard input, output files, the
+// environment), each made into what a hostile user would hand over: a FIFO, a
+// device, a folder, a link to a device, a huge file, binary junk, an
+// unreadable file, a file cut short. Each row runs a real program (tavrel,
+// tavrel-demo, tavrel-replay, tavrel-solve) in a game folder of its own with a
+// time limit and asserts how it ends: its status, and a message that names the
+// input and the reason. A run that hangs is stopped at the limit (status 124
+// or 137) and one that crashes ends with 128 or more, so neither can pass.
+//
+// The key map and the pictures have their own table, of the same kinds, in
+// hostile_files_test.cpp; the rows here add what a run in process cannot do.
+// tavrel has no display here: the start fails after the settings are read,
+// which shows that the game went on past them (a real window reads the same
+// file in the window tests).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/demo_support.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/tool_run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GameFolder;
+using testsupport::TempFolder;
+using testsupport::ToolRun;
+
+// Sanitizer builds on a loaded machine start slowly: this bounds a hang, it
+// times nothing.
+constexpr int timeLimitSeconds = 60;
+
+struct Row {
+    const char* input;  // as the player meets it
+    const char* kind;   // what a hostile user made of it
+    // A line of the shell, run in the game folder. It finds the programs in
+    // $TAVREL, $TAVREL_DEMO, $TAVREL_REPLAY and $TAVREL_SOLVE, the player's
+    // settings file at $SETTINGS, and $UNPRIVILEGED to run a program without
+    // the power to read every file.
+    std::string run;
+    int status;
+    std::vector<std::string> said;  // each on standard error; {game} is the game folder
+    std::string printed = {};       // on standard output
+    std::string unsaid = {};        // never on standard error
+};
+
+// Where no display is, the start fails just after the settings are read.
+const std::string noDisplay = "GraphicsStartError: ";
+const std::string demoUsage = "usage: tavrel-demo SCRIPT";
+
+// Root reads any file: a file is unreadable to root only once it gives up the
+// capability to override permissions. Empty for any other user, who has no
+// such power; "-" when root cannot give it up here.
+const std::string& unprivilegedPrefix() {
+    static const std::string prefix = [] {
+        if (geteuid() != 0) return std::string();
+        const std::string bounds = "--bounding-set=-dac_override,-dac_read_search";
+        try {
+            testsupport::ChildProcess probe({"setpriv", bounds, "true"}, {});
+            if (testsupport::finishTool(probe).status == 0) return "setpriv " + bounds;
+        } catch (const std::runtime_error&) {
+            // no setpriv
+        }
+        return std::string("-");
+    }();
+    return prefix;
+}
+
+std::string leakOptions() {
+    const char* given = std::getenv("LSAN_OPTIONS");
+    std::string options = given != nullptr && given[0] != '\0' ? std::string(given) + ":" : "";
+    // SDL's libraries keep some memory until exit.
+    return options + "suppressions=" TAVREL_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
+}
+
+std::string withGame(std::string text, const fs::path& game) {
+    for (std::size_t at; (at = text.find("{game}")) != std::string::npos;)
+        text.replace(at, 6, game.string());
+    return text;
+}
+
+void expectRow(const Row& row) {
+    SCOPED_TRACE(std::string(row.input) + ": " + row.kind);
+    ASSERT_FALSE(row.said.empty() && row.printed.empty()) << "a row that expects nothing";
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_Q = Q\n");
+    folder.writeFile("quit.script", "-\n");
+    const fs::path game = fs::canonical(folder.path());
+    const TempFolder home;
+    fs::create_directories(home.path() / ".config/tavrel");
+    const std::vector<std::pair<std::string, std::string>> variables = {
+        {"TAVREL", TAVREL_PATH},
+        {"TAVREL_DEMO", TAVREL_DEMO_PATH},
+        {"TAVREL_REPLAY", TAVREL_REPLAY_PATH},
+        {"TAVREL_SOLVE", TAVREL_SOLVE_PATH},
+        {"GAME", game.string()},
+        {"HOME", home.path().string()},
+        {"XDG_CONFIG_HOME", (home.path() / ".config").string()},
+        {"SETTINGS", (home.path() / ".config/tavrel/settings.txt").string()},
+        {"UNPRIVILEGED", unprivilegedPrefix()},
+        {"LSAN_OPTIONS", leakOptions()},
+    };
+    testsupport::ChildProcess::EnvironmentChanges environment = {{"DISPLAY", std::nullopt},
+                                                                 {"WAYLAND_DISPLAY", std::nullopt}};
+    for (const auto& [name, value] : variables) environment[name] = value;
+    testsupport::ChildProcess child({"bash", "-c", row.run}, game, environment);
+    const ToolRun run = testsupport::finishTool(child, std::chrono::seconds(timeLimitSeconds));
+
+    EXPECT_EQ(run.status, row.status) << "124 or 137: it hung; 128 and more: it crashed\n"
+                                      << run.err;
+    for (const std::string& fragment : row.said) {
+        EXPECT_NE(run.err.find(withGame(fragment, game)), std::string::npos)
+            << "not said: " << withGame(fragment, game) << "\nstandard error: " << run.err;
+    }
+    if (!row.printed.empty()) {
+        EXPECT_NE(run.out.find(withGame(row.printed, game)), std::string::npos) << run.out;
+    }
+    if (!row.unsaid.empty()) {
+        EXPECT_EQ(run.err.find(row.unsaid), std::string::npos) << run.err;
+    }
+    // A message quotes the input short and escaped, never echoes it.
+    EXPECT_LT(run.err.size(), 1024u) << run.err.substr(0, 1024);
+    EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char c) {
+        return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    })) << "a control byte reached standard error";
+}
+
+void expectRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) expectRow(row);
+}
+
+TEST(HostileInputs, TheSettingsFileIsReadLikeTheKeyMapAndTheGameGoesOn) {
+    const std::string settingsSays = "tavrel/settings.txt: cannot be read (";
+    const std::string scaleAuto = "; the scale is auto\n";
+    expectRows({
+        {"settings.txt",
+         "a FIFO no one writes to",
+         R"(mkfifo "$SETTINGS" && exec "$TAVREL")",
+         1,
+         {settingsSays + "not a regular file)" + scaleAuto, noDisplay}},
+        {"settings.txt",
+         "a link to /dev/zero",
+         R"(ln -s /dev/zero "$SETTINGS" && exec "$TAVREL")",
+         1,
+         {settingsSays + "not a regular file)" + scaleAuto, noDisplay}},
+        {"settings.txt",
+         "a folder",
+         R"(mkdir "$SETTINGS" && exec "$TAVREL")",
+         1,
+         {settingsSays + "Is a directory)" + scaleAuto, noDisplay}},
+        {"settings.txt",
+         "100 MB",
+         R"(truncate -s 100M "$SETTINGS" && exec "$TAVREL")",
+         1,
+         {settingsSays + "larger than 1048576 bytes)" + scaleAuto, noDisplay}},
+        {"settings.txt",
+         "one line of a whole MiB",
+         R"(head -c 1048575 /dev/zero | tr '\0' x >"$SETTINGS" && exec "$TAVREL")",
+         1,
+         {"settings.txt line 1: '" + std::string(60, 'x') + "...' is not a setting (name = value)" +
+              scaleAuto,
+          noDisplay}},
+        {"settings.txt",
+         "binary junk",
+         R"(printf 'scale = 2\n\033[2J\001\377 = 3\n' >"$SETTINGS" && exec "$TAVREL")",
+         1,
+         {"settings.txt line 2: unknown setting '\\x1B[2J\\x01\\xFF'" + scaleAuto, noDisplay}},
+        {"settings.txt",
+         "cut off after the equals sign",
+         R"(printf 'scale = 2\nscale =' >"$SETTINGS" && exec "$TAVREL")",
+         1,
+         {"settings.txt line 2: scale takes 1 to 8 or auto, not ''" + scaleAuto, noDisplay}},
+        {"settings.txt",
+         "good, after a UTF-8 byte order mark",
+         R"(printf '\357\273\277scale = 2\n' >"$SETTINGS" && exec "$TAVREL")",
+         1,
+         {noDisplay},
+         {},
+         "settings"},
+    });
+}
+
+// $JUNK: an escape sequence and 300 more bytes.
+TEST(HostileInputs, TheCommandLineIsQuotedShortWhenRefused) {
+    const std::string junk = R"(JUNK=$(printf '\033[2J%0300d' 0) && )";
+    const std::string shown = "'\\x1B[2J" + std::string(53, '0') + "...'";
+    expectRows({
+        {"tavrel's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL" "$JUNK")",
+         2,
+         {"tavrel: unknown argument " + shown + "\nusage: tavrel"}},
+        {"tavrel's arguments",
+         "binary junk for a scale",
+         junk + R"(exec "$TAVREL" --scale "$JUNK")",
+         2,
+         {"tavrel: --scale takes 1 to 8 or auto, not " + shown}},
+        {"tavrel's arguments",
+         "100 kB of commands without a move",
+         R"sh(exec "$TAVREL" --play 1 "$(printf '\033[H%0100000d' 0)")sh",
+         1,
+         {"tavrel: the commands hold no move to watch"}},
+        {"tavrel-demo's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL_DEMO" "-$JUNK")",
+         2,
+         {"tavrel-demo: unknown option '-\\x1B[2J", demoUsage}},
+        {"tavrel-replay's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL_REPLAY" "$JUNK" 2)",
+         2,
+         {"usage: tavrel-replay SEED"}},
+        {"tavrel-solve's arguments",
+         "binary junk",
+         junk + R"(exec "$TAVREL_SOLVE" "$JUNK")",
+         2,
+         {"usage: tavrel-solve SEED"}},
+    });
+}
+
+TEST(HostileInputs, PlayReadsStandardInputInPiecesUpToItsCap) {
+    const std::string cannotRead = "tavrel: cannot read the commands from standard input (";
+    expectRows({
+        {"tavrel --play 1 -",
+         "/dev/zero",
+         R"(exec "$TAVREL" --play 1 - </dev/zero)",
+         1,
+         {cannotRead + "larger than 16777216 bytes)\n"}},
+        {"tavrel --play 1 -",
+         "endless text without a move",
+         R"(yes 'no move here' | "$TAVREL" --play 1 -)",
+         1,
+         {cannotRead + "larger than 16777216 bytes)\n"}},
+        {"tavrel --play 1 -",
+         "closed",
+         R"(exec "$TAVREL" --play 1 - <&-)",
+         1,
+         {cannotRead + "Bad file descriptor)\n"}},
+        {"tavrel --play 1 -",
+         "a folder",
+         R"(exec "$TAVREL" --play 1 - <.)",
+         1,
+         {cannotRead + "Is a directory)\n"}},
+        {"tavrel --play 1 -",
+         "binary junk without a move",
+         R"(printf '\033[H\000\377abc' | "$TAVREL" --play 1 -)",
+         1,
+         {"tavrel: the commands hold no move to watch"}},
+        {"tavrel --play 1 -",
+         "moves cut off in the middle of the game",
+         R"(printf '2222963' | "$TAVREL" --play 1 -)",
+         1,
+         {noDisplay},
+         {},
+         "standard input"},
+    });
+}
+
+TEST(HostileInputs, StandardOutputThatTakesNothingIsAFailure) {
+    expectRows({
+        {"tavrel --paths",
+         "/dev/full",
+         R"(exec "$TAVREL" --paths >/dev/full)",
+         1,
+         {"tavrel: cannot write standard output (No space left on device)\n"}},
+        {"tavrel --help",
+         "/dev/full",
+         R"(exec "$TAVREL" --help >/dev/full)",
+         1,
+         {"tavrel: cannot write standard output (No space left on device)\n"}},
+        {"tavrel --help",
+         "closed",
+         R"(exec "$TAVREL" --help >&-)",
+         1,
+         {"tavrel: cannot write standard output (Bad file descriptor)\n"}},
+        {"tavrel-demo --timedemo",
+         "/dev/full",
+         R"(exec "$TAVREL_DEMO" quit.script --timedemo >/dev/full)",
+         1,
+         {"tavrel-demo: cannot write standard output (No space left on device)\n"}},
+        {"tavrel-demo --timedemo",
+         "closed",
+         R"(exec "$TAVREL_DEMO" quit.script --timedemo >&-)",
+         1,
+         {"tavrel-demo: cannot write standard output (Bad file descriptor)\n"}},
+        {"tavrel-replay",
+         "/dev/full",
+         R"(exec "$TAVREL_REPLAY" 1 22 >/dev/full)",
+         1,
+         {"tavrel-replay: cannot write standard output (No space left on device)\n"}},
+        {"tavrel-replay",
+         "closed",
+         R"(exec "$TAVREL_REPLAY" 1 22 >&-)",
+         1,
+         {"tavrel-replay: cannot write standard output (Bad file descriptor)\n"}},
+        {"tavrel-solve",
+         "/dev/full",
+         R"(exec "$TAVREL_SOLVE" 1 --goal win >/dev/full)",
+         1,
+         {"tavrel-solve: cannot write standard output (No space left on device)\n"}},
+        {"tavrel-solve",
+         "closed",
+         R"(exec "$TAVREL_SOLVE" 1 --goal win >&-)",
+         1,
+         {"tavrel-solve: cannot write standard output (Bad file descriptor)\n"}},
+    });
+}
+
+// A script that cannot be read is a wrong script: status 2 with the usage, as
+// for a missing one.
+TEST(HostileInputs, TheDemoScriptAndTraceAreRegularFilesOnly) {
+    const std::string cannotRead = "tavrel-demo: cannot read script ";
+    const std::string cannotWrite = "tavrel-demo: cannot write trace ";
+    expectRows({
+        {"tavrel-demo SCRIPT",
+         "a FIFO no one writes to",
+         R"(mkfifo s.fifo && exec "$TAVREL_DEMO" s.fifo)",
+         2,
+         {cannotRead + "s.fifo (not a regular file)\n", demoUsage}},
+        {"tavrel-demo SCRIPT",
+         "/dev/zero",
+         R"(exec "$TAVREL_DEMO" /dev/zero)",
+         2,
+         {cannotRead + "/dev/zero (not a regular file)\n", demoUsage}},
+        {"tavrel-demo SCRIPT",
+         "a link to /dev/zero",
+         R"(ln -s /dev/zero s.txt && exec "$TAVREL_DEMO" s.txt)",
+         2,
+         {cannotRead + "s.txt (not a regular file)\n"}},
+        {"tavrel-demo SCRIPT",
+         "a folder",
+         R"(exec "$TAVREL_DEMO" data)",
+         2,
+         {cannotRead + "data (Is a directory)\n"}},
+        {"tavrel-demo SCRIPT",
+         "1 GiB",
+         R"(truncate -s 1G s.txt && exec "$TAVREL_DEMO" s.txt)",
+         2,
+         {cannotRead + "s.txt (larger than 16777216 bytes)\n"}},
+        {"tavrel-demo SCRIPT",
+         "binary junk",
+         R"(printf -- '-\nKEY_\033[2J\007%0300d\n' 0 >s.txt && exec "$TAVREL_DEMO" s.txt)",
+         2,
+         {"tavrel-demo: script line 2: unknown key name 'KEY_\\x1B[2J\\x07000"}},
+        {"tavrel-demo SCRIPT",
+         "cut off in a key name",
+         R"(printf -- '-\nKEY_NUMP' >s.txt && exec "$TAVREL_DEMO" s.txt)",
+         2,
+         {"tavrel-demo: script line 2: unknown key name 'KEY_NUMP'\n"}},
+        {"tavrel-demo --trace FILE",
+         "/dev/full",
+         R"(exec "$TAVREL_DEMO" quit.script --trace /dev/full)",
+         1,
+         {cannotWrite + "/dev/full (not a regular file)\n"}},
+        {"tavrel-demo --trace FILE",
+         "a FIFO no one reads",
+         R"(mkfifo t.fifo && exec "$TAVREL_DEMO" quit.script --trace t.fifo)",
+         1,
+         {cannotWrite + "t.fifo (not a regular file)\n"}},
+        {"tavrel-demo --trace FILE",
+         "a link to /dev/zero",
+         R"(ln -s /dev/zero t.txt && exec "$TAVREL_DEMO" quit.script --trace t.txt)",
+         1,
+         {cannotWrite + "t.txt (not a regular file)\n"}},
+        {"tavrel-demo --trace FILE",
+         "a folder",
+         R"(exec "$TAVREL_DEMO" quit.script --trace data)",
+         1,
+         {cannotWrite + "data (Is a directory)\n"}},
+    });
+}
+
+// The game's own font in data/fonts/ comes before the system's; anything by
+// its name is read as the font, never passed over.
+TEST(HostileInputs, TheGamesOwnFontIsReadLikeEveryFile) {
+    // The fatal error, then the font and the reason on a line of their own.
+    const std::string font = "\ncannot load font data/fonts/DejaVuSansMono.ttf: ";
+    const std::string place = "mkdir -p data/fonts && ";
+    const std::string play = R"( && exec "$TAVREL_DEMO" quit.script)";
+    expectRows({
+        {"data/fonts/DejaVuSansMono.ttf",
+         "a FIFO no one writes to",
+         place + "mkfifo data/fonts/DejaVuSansMono.ttf" + play,
+         1,
+         {font + "not a regular file\n", noDisplay}},
+        {"data/fonts/DejaVuSansMono.ttf",
+         "a link to /dev/zero",
+         place + "ln -s /dev/zero data/fonts/DejaVuSansMono.ttf" + play,
+         1,
+         {font + "not a regular file\n", noDisplay}},
+        {"data/fonts/DejaVuSansMono.ttf",
+         "a folder",
+         place + "mkdir data/fonts/DejaVuSansMono.ttf" + play,
+         1,
+         {font + "Is a directory\n", noDisplay}},
+        {"data/fonts/DejaVuSansMono.ttf",
+         "1 GiB",
+         place + "truncate -s 1G data/fonts/DejaVuSansMono.ttf" + play,
+         1,
+         {font + "larger than 16777216 bytes\n", noDisplay}},
+        {"data/fonts/DejaVuSansMono.ttf",
+         "binary junk",
+         place + R"(printf '\000\001\000\000junk' >data/fonts/DejaVuSansMono.ttf)" + play,
+         1,
+         {font, noDisplay}},
+        {"data/fonts/DejaVuSansMono.ttf",
+         "a real font cut short",
+         place +
+             "head -c 65536 /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "
+             ">data/fonts/DejaVuSansMono.ttf" +
+             play,
+         1,
+         {font, noDisplay}},
+    });
+}
+
+TEST(HostileInputs, TheReplaysStandardInputIsReadInPiecesUpToItsCap) {
+    const std::string cannotRead = "tavrel-replay: cannot read standard input (";
+    expectRows({
+        {"tavrel-replay 1 -",
+         "/dev/zero",
+         R"(exec "$TAVREL_REPLAY" 1 - </dev/zero)",
+         1,
+         {cannotRead + "larger than 16777216 bytes)\n"}},
+        {"tavrel-replay 1 -",
+         "endless text",
+         R"(yes 22 | "$TAVREL_REPLAY" 1 -)",
+         1,
+         {cannotRead + "larger than 16777216 bytes)\n"}},
+        {"tavrel-replay 1 -",
+         "closed",
+         R"(exec "$TAVREL_REPLAY" 1 - <&-)",
+         1,
+         {cannotRead + "Bad file descriptor)\n"}},
+        {"tavrel-replay 1 -",
+         "a folder",
+         R"(exec "$TAVREL_REPLAY" 1 - <.)",
+         1,
+         {cannotRead + "Is a directory)\n"}},
+        // Bytes that are no command are passed over, as the game passes over them.
+        {"tavrel-replay 1 -",
+         "binary junk around two feeds",
+         R"(printf '\0332\000\377\n2' | "$TAVREL_REPLAY" 1 -)",
+         0,
+         {},
+         "score 10\n"},
+    });
+}
+
+TEST(HostileInputs, TheSolversInputAndOutputFile) {
+    const std::string cannotRead = "tavrel-solve: cannot read standard input (";
+    const std::string range = R"("$TAVREL_SOLVE" --range 3 3 --goal win --output )";
+    const std::string notOurs = "tavrel-solve: out.tsv line 1 is not a tavrel-solve line\n";
+    expectRows({
+        {"tavrel-solve --from -",
+         "/dev/zero",
+         R"(exec "$TAVREL_SOLVE" 1 --from - </dev/zero)",
+         1,
+         {cannotRead + "larger than 16777216 bytes)\n"}},
+        {"tavrel-solve --from -",
+         "closed",
+         R"(exec "$TAVREL_SOLVE" 1 --from - <&-)",
+         1,
+         {cannotRead + "Bad file descriptor)\n"}},
+        {"tavrel-solve --from -",
+         "a folder",
+         R"(exec "$TAVREL_SOLVE" 1 --from - <.)",
+         1,
+         {cannotRead + "Is a directory)\n"}},
+        {"tavrel-solve --output FILE",
+         "a FIFO no one reads",
+         "mkfifo out.fifo && exec " + range + "out.fifo",
+         1,
+         {"tavrel-solve: cannot write out.fifo (not a regular file)\n"}},
+        {"tavrel-solve --output FILE",
+         "/dev/full",
+         "exec " + range + "/dev/full",
+         1,
+         {"tavrel-solve: cannot write /dev/full (not a regular file)\n"}},
+        {"tavrel-solve --output FILE",
+         "/dev/zero",
+         "exec " + range + "/dev/zero",
+         1,
+         {"tavrel-solve: cannot write /dev/zero (not a regular file)\n"}},
+        {"tavrel-solve --output FILE",
+         "a link to /dev/zero",
+         "ln -s /dev/zero out.tsv && exec " + range + "out.tsv",
+         1,
+         {"tavrel-solve: cannot write out.tsv (not a regular file)\n"}},
+        {"tavrel-solve --output FILE",
+         "a folder",
+         "exec " + range + "data",
+         1,
+         {"tavrel-solve: cannot write data (Is a directory)\n"}},
+        // Its first line is no line of ours: the rest is never read.
+        {"tavrel-solve --output FILE",
+         "64 GiB of nothing",
+         "truncate -s 64G out.tsv && exec " + range + "out.tsv",
+         1,
+         {notOurs}},
+        {"tavrel-solve --output FILE",
+         "binary junk",
+         R"(printf '\033[2J\000\377\n' >out.tsv && exec )" + range + "out.tsv",
+         1,
+         {notOurs}},
+        {"tavrel-solve --output FILE",
+         "a line with a sixth field",
+         R"(printf '3\t0\t5\t0\t\textra\n' >out.tsv && exec )" + range + "out.tsv",
+         1,
+         {notOurs}},
+        {"tavrel-solve --output FILE",
+         "fields apart by blanks",
+         R"(printf '3 0 5 0 \n' >out.tsv && exec )" + range + "out.tsv",
+         1,
+         {notOurs}},
+        // A run stopped while writing: the half line goes and its seed is solved again.
+        {"tavrel-solve --output FILE",
+         "cut off in its last line",
+         R"(printf '4\t0\t5\t0\t\n3\t1\t12' >out.tsv && )" + range +
+             R"(out.tsv && cut -f1,2 out.tsv)",
+         0,
+         {},
+         "4\t0\n3\t1\n"},
+        {"tavrel-solve --output FILE",
+         "in use by another run",
+         R"("$TAVREL_SOLVE" --range 0 4294967294 --goal win --output out.tsv 2>/dev/null &
+            first=$!
+            while [ ! -s out.tsv ] && kill -0 $first 2>/dev/null; do sleep 0.05; done
+            "$TAVREL_SOLVE" --range 0 4 --output out.tsv
+            status=$?
+            kill $first
+            wait $first
+            exit $status)",
+         1,
+         {"tavrel-solve: out.tsv is in use by another tavrel-solve run\n"}},
+    });
+}
+
+TEST(HostileInputs, TheEnvironmentAndTheWorkingFolder) {
+    const std::string keyMapShipped = "key map: {game}/config/keymap.txt\n";
+    expectRows({
+        {"XDG_CONFIG_HOME",
+         "a FIFO",
+         R"(mkfifo x && export XDG_CONFIG_HOME=$PWD/x && exec "$TAVREL" --paths)",
+         0,
+         {},
+         keyMapShipped},
+        {"XDG_CONFIG_HOME",
+         "/dev/null",
+         R"(export XDG_CONFIG_HOME=/dev/null && exec "$TAVREL" --paths)",
+         0,
+         {},
+         keyMapShipped},
+        {"XDG_CONFIG_HOME",
+         "a name longer than a file name may be",
+         R"(export XDG_CONFIG_HOME=/tmp/$(printf %0300d 0) && exec "$TAVREL")",
+         1,
+         {"/tavrel/settings.txt: cannot be read (File name too long); the scale is auto\n",
+          noDisplay}},
+        // Relative: not the player's folder by the XDG rules; HOME's is taken.
+        {"XDG_CONFIG_HOME",
+         "relative, holding a key map",
+         R"(mkdir -p x/tavrel && echo 'KEY_X = Q' >x/tavrel/keymap.txt &&
+            export XDG_CONFIG_HOME=x && exec "$TAVREL" --paths)",
+         0,
+         {},
+         keyMapShipped},
+        {"HOME",
+         "its settings.txt a FIFO",
+         R"(mkfifo "$HOME/.config/tavrel/settings.txt" && unset XDG_CONFIG_HOME && exec "$TAVREL")",
+         1,
+         {"/.config/tavrel/settings.txt: cannot be read (not a regular file)", noDisplay}},
+        {"HOME",
+         "a FIFO",
+         R"(mkfifo h && unset XDG_CONFIG_HOME && export HOME=$PWD/h && exec "$TAVREL")",
+         1,
+         {noDisplay},
+         {},
+         "settings"},
+        {"the working folder",
+         "deleted, with --data-dir in full",
+         R"(mkdir gone && cd gone && rmdir ../gone && exec "$TAVREL" --paths --data-dir "$GAME")",
+         0,
+         {},
+         "data folder: {game}\n" + keyMapShipped},
+        {"the working folder",
+         "deleted, with --data-dir relative",
+         R"(mkdir gone && cd gone && rmdir ../gone && exec "$TAVREL" --paths --data-dir ..)",
+         1,
+         {"DataFolderError: cannot find the working folder (No such file or directory); name the "
+          "data folder in full with --data-dir\n"}},
+        {"the working folder",
+         "deleted, under tavrel-replay",
+         R"(mkdir gone && cd gone && rmdir ../gone && exec "$TAVREL_REPLAY" 1 22)",
+         0,
+         {},
+         "score 10\n"},
+    });
+}
+
+// What hostile_files_test.cpp cannot make in process: pictures cut short as a
+// download or a full disk leaves them.
+TEST(HostileInputs, APictureCutShortIsThePicturesError) {
+    const std::string cut = R"(head -c 200 data/StackImage.png >cut && mv cut data/StackImage.png)";
+    expectRows({
+        {"data/StackImage.png",
+         "cut off after 200 bytes",
+         cut + R"( && exec "$TAVREL_DEMO" quit.script)",
+         1,
+         {"PictureLoadError: StackImageの読み込みに失敗\n"}},
+        {"data/Tutorial/Tutor_Stk1.png",
+         "cut off halfway",
+         R"(f=data/Tutorial/Tutor_Stk1.png && head -c $(($(stat -c %s $f) / 2)) $f >cut &&
+            mv cut $f && exec "$TAVREL_DEMO" quit.script)",
+         1,
+         {"PictureLoadError: チュートリアル画像の読み込みに失敗\n"}},
+    });
+}
+
+// Unreadable only to a user without the power to read every file: root runs
+// these without it.
+TEST(HostileInputs, AnUnreadableFileIsToldAsSuch) {
+    if (unprivilegedPrefix() == "-")
+        GTEST_SKIP() << "root cannot give up reading every file here (setpriv is missing or "
+                        "not allowed)";
+    const std::string denied = "Permission denied";
+    expectRows({
+        {"settings.txt",
+         "unreadable",
+         R"(echo 'scale = 2' >"$SETTINGS" && chmod 0 "$SETTINGS" && exec $UNPRIVILEGED "$TAVREL")",
+         1,
+         {"tavrel/settings.txt: cannot be read (" + denied + "); the scale is auto\n", noDisplay}},
+        {"config/keymap.txt",
+         "unreadable",
+         R"(chmod 0 config/keymap.txt && exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
+         1,
+         {"KeyMapFileError: Cannot open file `config/keymap.txt' in mode `rb' (" + denied + ")\n"}},
+        {"data/StackImage.png",
+         "unreadable",
+         R"(chmod 0 data/StackImage.png && exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
+         1,
+         {"PictureLoadError: StackImageの読み込みに失敗\n"}},
+        {"data/fonts/DejaVuSansMono.ttf",
+         "unreadable",
+         R"(mkdir -p data/fonts && echo x >data/fonts/DejaVuSansMono.ttf &&
+            chmod 0 data/fonts/DejaVuSansMono.ttf &&
+            exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
+         1,
+         {"cannot load font data/fonts/DejaVuSansMono.ttf: " + denied + "\n", noDisplay}},
+        {"tavrel-demo SCRIPT",
+         "unreadable",
+         R"(chmod 0 quit.script && exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
+         2,
+         {"tavrel-demo: cannot read script quit.script (" + denied + ")\n"}},
+        {"tavrel-demo --trace FILE",
+         "not to be written",
+         R"(touch t.txt && chmod 0444 t.txt &&
+            exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script --trace t.txt)",
+         1,
+         {"tavrel-demo: cannot write trace t.txt (" + denied + ")\n"}},
+        {"tavrel-solve --output FILE",
+         "not to be written",
+         R"(touch out.tsv && chmod 0444 out.tsv &&
+            exec $UNPRIVILEGED "$TAVREL_SOLVE" --range 3 3 --output out.tsv)",
+         1,
+         {"tavrel-solve: cannot write out.tsv (" + denied + ")\n"}},
+    });
+}
+
+// The documented largest range: nothing is set aside for the seeds not yet
+// reached, so it starts at once, writes its lines from the first seed on and
+// stops when told, leaving only whole lines. Its memory is measured by
+// --stats, not asserted here.
+TEST(HostileInputs, TheLargestRangeStartsAtOnceAndStopsWhenTold) {
+    expectRow({
+        "tavrel-solve --range 0 4294967294",
+        "stopped after its first line",
+        R"sh("$TAVREL_SOLVE" --range 0 4294967294 --goal win --output out.tsv &
+           solver=$!
+           while [ ! -s out.tsv ] && kill -0 $solver 2>/dev/null; do sleep 0.05; done
+           kill $solver || { wait $solver; exit; }
+           wait $solver
+           echo "stopped by signal $(($? - 128))"
+           head -c 2 out.tsv
+           tail -c 1 out.tsv)sh",
+        0,
+        {},
+        "stopped by signal 15\n0\t\n",
+    });
+}
+
+}  // namespace

@@ -1,0 +1,397 @@
+// The web build in Debian's Chromium, headless, served from this machine under
+// a sub-path as any static host would: the first frame, the board's factor,
+// the hint to click when the page lacks the focus, a typed seed and moves
+// against the headless runner's frame for the same keys (in RGB565, the
+// canvas's own depth), ?seed, a refused command line shown on the page, Escape
+// leading to the closed page and back, and no page errors anywhere. Prints the
+// site's sizes and the time from navigation to the first frame as figures.
+//
+//   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+
+const [siteFolder, demoProgram, repositoryRoot] = process.argv.slice(2);
+if (!siteFolder || !demoProgram || !repositoryRoot) {
+  console.error('usage: node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT');
+  process.exit(2);
+}
+
+const boardWidth = 300;
+const boardHeight = 450;
+// Not the server's root: the page must find its files relative to itself.
+const sitePath = '/games/tavrel/';
+// The seed entry's field is drawn in this colour at this spot.
+const entryField = { x: 81, y: 261, colour: 0x203050 };
+// A seed and a line of moves that all change the board (feeds, pops, a
+// merge, a push): every one must be seen exactly once.
+const seed = '123';
+const moves = ['2', '2', '2', '2', '9', '6', '3', '5', '7'];
+
+const contentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+function serveSite() {
+  const server = http.createServer((request, response) => {
+    const { pathname } = new URL(request.url, 'http://127.0.0.1');
+    const name = pathname === sitePath ? 'index.html' : pathname.slice(sitePath.length);
+    const type = contentTypes[path.extname(name)];
+    if (!pathname.startsWith(sitePath) || name.includes('/') || !type) {
+      response.writeHead(404).end();
+      return;
+    }
+    fs.readFile(path.join(siteFolder, name), (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+      } else {
+        response.writeHead(200, { 'Content-Type': type }).end(body);
+      }
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+// 8-bit RGB or RGBA, not interlaced: what the headless runner's shot writes.
+function decodePng(file) {
+  const bytes = fs.readFileSync(file);
+  if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error(`${file} is no PNG`);
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  for (let at = 8; at < bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colourType, , , interlace] = body.subarray(8);
+      channels = { 2: 3, 6: 4 }[colourType];
+      if (depth !== 8 || !channels || interlace !== 0) {
+        throw new Error(`${file}: depth ${depth}, colour type ${colourType} not read here`);
+      }
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predicted = a <= b && a <= c ? left : b <= c ? up : upLeft;
+      }
+      pixels[y * stride + x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  const rgb565 = [];
+  for (let at = 0; at < pixels.length; at += channels) {
+    rgb565.push(((pixels[at] >> 3) << 11) | ((pixels[at + 1] >> 2) << 5) | (pixels[at + 2] >> 3));
+  }
+  return { width, height, rgb565 };
+}
+
+// The frame the headless runner draws for these script lines, in RGB565.
+function headlessFrame(scriptLines) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrel-browser-test-'));
+  try {
+    const shot = path.join(folder, 'frame.png');
+    const script = path.join(folder, 'keys.txt');
+    fs.writeFileSync(script, [...scriptLines, `shot ${shot}`, '-', ''].join('\n'));
+    childProcess.execFileSync(demoProgram, [script], { cwd: repositoryRoot, stdio: 'pipe' });
+    return decodePng(shot);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The canvas as the page shows it, in RGB565.
+async function canvasFrame(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const rgb565 = new Array(data.length / 4);
+    for (let at = 0; at < data.length; at += 4) {
+      rgb565[at / 4] = ((data[at] >> 3) << 11) | ((data[at + 1] >> 2) << 5) | (data[at + 2] >> 3);
+    }
+    return { width: canvas.width, height: canvas.height, rgb565 };
+  });
+}
+
+function expectSameFrame(shown, expected) {
+  if (shown.width !== expected.width || shown.height !== expected.height) {
+    throw new Error(`the canvas is ${shown.width}x${shown.height}, the frame ` +
+                    `${expected.width}x${expected.height}`);
+  }
+  let differing = 0;
+  let first = -1;
+  for (let at = 0; at < expected.rgb565.length; ++at) {
+    if (shown.rgb565[at] !== expected.rgb565[at]) {
+      differing += 1;
+      if (first < 0) first = at;
+    }
+  }
+  if (differing > 0) {
+    const x = first % expected.width;
+    const y = Math.floor(first / expected.width);
+    throw new Error(`${differing} of ${expected.rgb565.length} pixels differ, the first at ` +
+                    `(${x}, ${y}): 0x${shown.rgb565[first].toString(16)} shown, ` +
+                    `0x${expected.rgb565[first].toString(16)} expected`);
+  }
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Counts the frames the game presents (SDL puts each one on the canvas once)
+// and notes when the first one came, from the navigation's start.
+function countPresentedFrames() {
+  window.presentedFrames = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function countedPut(...args) {
+    if (window.presentedFrames === 0) window.firstFrameAt = performance.now();
+    window.presentedFrames += 1;
+    return put.apply(this, args);
+  };
+}
+
+async function framesSoFar(page) {
+  return page.evaluate(() => window.presentedFrames);
+}
+
+async function waitForFrames(page, count) {
+  const target = (await framesSoFar(page)) + count;
+  await page.waitForFunction((frames) => window.presentedFrames >= frames, target, {
+    timeout: 20000,
+  });
+}
+
+// The game reads which keys are held once a frame: a key is held until two
+// frames went by, so one of them saw it, and is let go for as long.
+async function pressForFrames(page, key) {
+  await page.keyboard.down(key);
+  await waitForFrames(page, 2);
+  await page.keyboard.up(key);
+  await waitForFrames(page, 2);
+}
+
+async function loadFirstFrame(page, query = '') {
+  await page.goto(`${siteUrl}${query}`, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
+  const times = await page.evaluate(() => ({
+    started: performance.getEntriesByName('tavrel-runtime-initialized')[0]?.startTime,
+    drawn: window.firstFrameAt,
+  }));
+  firstFrameTimes.push(times.drawn);
+  gameStartTimes.push(times.started);
+}
+
+async function typeSeed(page, digits) {
+  await page.keyboard.down('KeyN');
+  const { x, y, colour } = entryField;
+  const fieldColour = ((colour >> 19) << 11) | (((colour >> 10) & 0x3f) << 5) | ((colour >> 3) & 0x1f);
+  // The entry draws its field once it is open; keys typed before then are dropped.
+  await page.waitForFunction(
+    ([px, py, expected]) => {
+      const [r, g, b] = document.getElementById('canvas').getContext('2d')
+        .getImageData(px, py, 1, 1).data;
+      return ((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)) === expected;
+    },
+    [x, y, fieldColour],
+    { timeout: 20000 },
+  );
+  await page.keyboard.up('KeyN');
+  await page.keyboard.type(digits);
+  await page.keyboard.press('Enter');
+  await waitForFrames(page, 2);
+}
+
+let siteUrl = '';
+const firstFrameTimes = [];
+const gameStartTimes = [];  // the script, wasm and data loaded, main() called
+const pageErrors = [];
+
+const checks = [
+  ['the first frame is drawn on a canvas of the board\'s size', async (page) => {
+    await loadFirstFrame(page);
+    const shown = await canvasFrame(page);
+    check(shown.width === boardWidth && shown.height === boardHeight,
+          `the canvas is ${shown.width}x${shown.height}`);
+    check(shown.rgb565.some((pixel) => pixel !== 0), 'the first frame is all black');
+    const box = await page.locator('#canvas').boundingBox();
+    // 1280x720 holds the board once, centred.
+    check(box.width === boardWidth && box.height === boardHeight, `shown ${box.width}x${box.height}`);
+    check(Math.abs(box.x + box.width / 2 - 640) <= 1, `not centred across: x ${box.x}`);
+  }],
+  ['the board takes the largest whole factor that fits, and follows a resize', async (page) => {
+    await loadFirstFrame(page);
+    const sizes = [[1000, 1000, 2], [1920, 1400, 3], [299, 449, 1], [1280, 720, 1]];
+    for (const [width, height, factor] of sizes) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(
+        ([w, h]) => document.getElementById('canvas').getBoundingClientRect().width === w &&
+                    document.getElementById('canvas').getBoundingClientRect().height === h,
+        [boardWidth * factor, boardHeight * factor], { timeout: 5000 },
+      ).catch(async () => {
+        const box = await page.locator('#canvas').boundingBox();
+        throw new Error(`${width}x${height}: the board is shown ${box.width}x${box.height}, ` +
+                        `not at factor ${factor}`);
+      });
+      const shown = await canvasFrame(page);
+      check(shown.width === boardWidth, `the canvas itself became ${shown.width} wide`);
+    }
+  }],
+  ['without the focus the page asks for a click, and a click gives it the keys', async (page) => {
+    await loadFirstFrame(page);
+    check(await page.locator('#hint').isHidden(), 'the hint shows on a focused page');
+    // Headless pages always have the focus: the page is told it lost it.
+    await page.evaluate(() => {
+      document.hasFocus = () => false;
+      window.dispatchEvent(new Event('blur'));
+    });
+    const hint = page.locator('#hint');
+    check(await hint.isVisible(), 'no hint on a page without the focus');
+    check((await hint.textContent()).includes('Click or tap'), 'the hint does not say what to do');
+    await page.evaluate(() => {
+      delete document.hasFocus;
+    });
+    await hint.click();
+    check(await hint.isHidden(), 'the hint stays after the click');
+    // A feed, which the start of every game allows, changes the board.
+    const before = await canvasFrame(page);
+    await pressForFrames(page, 'Numpad2');
+    const after = await canvasFrame(page);
+    check(after.rgb565.some((pixel, at) => pixel !== before.rgb565[at]),
+          'the key after the click did not reach the game');
+  }],
+  ['a typed seed and moves give the headless runner\'s frame, pixel for pixel', async (page) => {
+    await loadFirstFrame(page);
+    await typeSeed(page, seed);
+    for (const move of moves) await pressForFrames(page, `Numpad${move}`);
+    const script = ['-', 'KEY_N', `input ${seed}`, '-', '-'];
+    for (const move of moves) script.push(`KEY_NUMPAD${move}`, '-');
+    expectSameFrame(await canvasFrame(page), headlessFrame(script));
+  }],
+  ['?seed=N starts that game, as typing it in does', async (page) => {
+    await loadFirstFrame(page, `?seed=${seed}`);
+    await waitForFrames(page, 1);
+    expectSameFrame(await canvasFrame(page),
+                    headlessFrame(['-', 'KEY_N', `input ${seed}`, '-', '-']));
+  }],
+  ['a refused command line shows the game\'s report on the page', async (page) => {
+    await page.goto(`${siteUrl}?seed=1000000`, { waitUntil: 'commit' });
+    await page.locator('#failed').waitFor({ state: 'visible', timeout: 30000 });
+    const report = await page.locator('#report').textContent();
+    check(report.includes("--seed takes a seed from 0 to 999999, not '1000000'"),
+          `the report says: ${report}`);
+    check(await page.locator('#failed button').isVisible(), 'no way to play again');
+  }],
+  ['Escape closes the game, the page says so and plays again', async (page) => {
+    await loadFirstFrame(page);
+    await page.keyboard.down('Escape');
+    await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 });
+    await page.keyboard.up('Escape');
+    const text = await page.locator('#closed').textContent();
+    check(text.includes('Game closed'), `the page says: ${text}`);
+    check(!(await page.locator('#canvas').isVisible()), 'the closed game\'s canvas still shows');
+    await Promise.all([
+      page.waitForEvent('load'),
+      page.locator('#closed button').click(),
+    ]);
+    await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
+    check(await page.locator('#canvas').isVisible(), 'no new game after Play again');
+  }],
+];
+
+function figures() {
+  const lines = ['figures (measured, not checked):'];
+  let raw = 0;
+  let packed = 0;
+  for (const name of fs.readdirSync(siteFolder).sort()) {
+    const bytes = fs.readFileSync(path.join(siteFolder, name));
+    const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    packed += gzipped;
+    lines.push(`  ${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
+  }
+  lines.push(`  the whole site: ${raw} bytes, ${packed} gzipped`);
+  const rounded = (times) => times.map((time) => Math.round(time)).join(', ');
+  lines.push(`  navigation to the game's start (ms): ${rounded(gameStartTimes)}`);
+  lines.push(`  navigation to the first frame (ms): ${rounded(firstFrameTimes)}`);
+  return lines.join('\n');
+}
+
+async function main() {
+  const server = await serveSite();
+  siteUrl = `http://127.0.0.1:${server.address().port}${sitePath}`;
+  const browser = await chromium.launch({
+    executablePath: process.env.TAVREL_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  let passed = 0;
+  let failed = 0;
+  try {
+    for (const [name, run] of checks) {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+      await context.addInitScript(countPresentedFrames);
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+      page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
+      });
+      try {
+        await run(page);
+        check(errors.length === 0, errors.join('\n'));
+        passed += 1;
+        console.log(`ok - ${name}`);
+      } catch (error) {
+        failed += 1;
+        console.log(`not ok - ${name}\n  ${String(error.message).split('\n').join('\n  ')}`);
+      } finally {
+        pageErrors.push(...errors);
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(figures());
+  console.log(`browser: ${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
