@@ -95,7 +95,8 @@ build_zlib() {  # source-tree
 sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
   -DSDL_POWER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF)
-freetype_options=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
+# FreeType on the zlib built here: its own copy of zlib would clash with it.
+freetype_options=(-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
 image_options=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF)
@@ -125,12 +126,12 @@ build_dependencies() {
 
   rm -rf "$deps"
   mkdir -p "$deps/build"
+  build_zlib "$zlib"
+  build_library libpng "$png" "${png_options[@]}"
   build_library SDL2 "$sdl" "${sdl_options[@]}"
   build_library FreeType "$freetype" "${freetype_options[@]}"
   build_library SDL2_image "$image" "${image_options[@]}"
   build_library SDL2_ttf "$ttf" "${ttf_options[@]}"
-  build_zlib "$zlib"
-  build_library libpng "$png" "${png_options[@]}"
   echo "$stamp" >"$deps/stamp"
 }
 
