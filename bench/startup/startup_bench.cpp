@@ -2,6 +2,8 @@
 // and 3 times its size, run side by side with a bare SDL2 program drawing the
 // same kind of frame at its own size. Needs an X display (DISPLAY) that holds
 // a 900x1350 window; the game runs in the source tree for its data/ and config/.
+// Headless, the game on the headless runner's back end beside the bare program
+// on SDL's window-less video driver.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/canvas/canvas.hpp"
@@ -32,7 +35,21 @@ long long steadyNowNs() {
         .count();
 }
 
-Launch launch(std::vector<std::string> command, const char* folder) {
+// The environment of this program, or, headless, without the display and
+// with SDL's window-less video driver.
+std::vector<std::string> environment(bool headless) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        if (headless && (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=")))
+            continue;
+        variables.emplace_back(entry);
+    }
+    if (headless) variables.emplace_back("SDL_VIDEODRIVER=dummy");
+    return variables;
+}
+
+Launch launch(std::vector<std::string> command, const char* folder, bool headless = false) {
     Launch result;
     int output[2];
     if (pipe(output) != 0) {
@@ -48,10 +65,14 @@ Launch launch(std::vector<std::string> command, const char* folder) {
     std::vector<char*> argv;
     for (std::string& part : command) argv.push_back(part.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment(headless);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     const long long started = steadyNowNs();
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     if (failed != 0) {
@@ -78,19 +99,22 @@ Launch launch(std::vector<std::string> command, const char* folder) {
     return result;
 }
 
+// Runs the bare program and the game in turns; `scale` 0 is headless.
 void SideBySideStartup(benchmark::State& state) {
+    const bool headless = state.range(0) == 0;
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
+    if (!headless && (display == nullptr || display[0] == '\0')) {
         state.SkipWithError("needs an X display (DISPLAY)");
         return;
     }
     const std::string font = platform::findMonospaceFont();
     const std::string picture = std::string(TAVREL_SOURCE_DIR) + "/data/StackCase.png";
+    const std::string gameArgument = headless ? "--headless" : std::to_string(state.range(0));
     double bareMs = 0, gameMs = 0, bareMiB = 0, gameMiB = 0;
     for (auto _ : state) {
-        const Launch bare = launch({TAVREL_BARE_WINDOW, picture, font}, nullptr);
+        const Launch bare = launch({TAVREL_BARE_WINDOW, picture, font}, nullptr, headless);
         const Launch game =
-            launch({TAVREL_FIRST_FRAME, std::to_string(state.range(0))}, TAVREL_SOURCE_DIR);
+            launch({TAVREL_FIRST_FRAME, gameArgument}, TAVREL_SOURCE_DIR, headless);
         if (!bare.ok || !game.ok) {
             state.SkipWithError((bare.ok ? game.failure : bare.failure).c_str());
             return;
@@ -111,7 +135,7 @@ void SideBySideStartup(benchmark::State& state) {
 }
 BENCHMARK(SideBySideStartup)
     ->ArgName("scale")
-    ->DenseRange(1, 3)
+    ->DenseRange(0, 3)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
