@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.hpp"
 #include "platform/sdl/window_scale.hpp"
@@ -45,6 +46,7 @@ public:
     int waitTimer(int milliseconds) override;
     int clearDrawScreen(const DxRect* rect) override;
     int getHitKeyStateAll(char* keyStates) override;
+    int getPointerState(DxPointer* pointer) override;
     int loadGraph(const char* path, int notUse3DFlag) override;
     int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
                      int cellHeight, int* handles, int notUse3DFlag) override;
@@ -53,9 +55,10 @@ public:
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
 
-private:
+    // Public only so that the web page's key presses (pressPageKey) find the open one.
     struct Session;
 
+private:
     static std::optional<Size> usableArea();
     static Size largestDisplay();
     int scaleFor(Size canvas, const std::optional<Size>& usable, Size frame) const;
@@ -66,5 +69,11 @@ private:
     std::string title_;
     std::unique_ptr<Session> session_;  // alive from a successful init() to end()
 };
+
+// Queues a press of the named key (a key map name, "KEY_S") in the open
+// window, as if it were pressed and let go: the next snapshot holds it, the
+// one after lets it go. With a seed, a number entry that this key opens takes
+// that seed at once. False when no window is open or the name is unknown.
+bool pressPageKey(std::string_view keyName, std::optional<int> seed);
 
 }  // namespace platform
