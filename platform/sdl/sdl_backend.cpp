@@ -185,7 +185,8 @@ struct SdlBackend::Session {
         std::optional<int> seed;  // typed into the number entry that this key opens
     };
     std::deque<PageKey> pageKeys;
-    bool pageKeyShown = false;  // the front one is held in the latest snapshot
+    static constexpr std::size_t pageKeyLimit = 16;  // more are clicks far ahead of the game
+    bool pageKeyShown = false;                       // the front one is held in the latest snapshot
 
     void pointerAt(float windowX, float windowY) {
         int width = 0;
@@ -397,7 +398,8 @@ SdlBackend::Session* pageSession = nullptr;
 }  // namespace
 
 bool pressPageKey(std::string_view keyName, std::optional<int> seed) {
-    if (pageSession == nullptr) return false;
+    if (pageSession == nullptr || pageSession->pageKeys.size() >= Session::pageKeyLimit)
+        return false;
     for (const ScancodeKey& key : scancodeKeyList()) {
         if (key.keyName != keyName) continue;
         pageSession->pageKeys.push_back({key.scancode, seed});

@@ -73,7 +73,8 @@ private:
 // Queues a press of the named key (a key map name, "KEY_S") in the open
 // window, as if it were pressed and let go: the next snapshot holds it, the
 // one after lets it go. With a seed, a number entry that this key opens takes
-// that seed at once. False when no window is open or the name is unknown.
+// that seed at once. False when no window is open, the name is unknown, or
+// many presses already wait.
 bool pressPageKey(std::string_view keyName, std::optional<int> seed);
 
 }  // namespace platform
