@@ -398,7 +398,7 @@ SdlBackend::Session* pageSession = nullptr;
 }  // namespace
 
 bool pressPageKey(std::string_view keyName, std::optional<int> seed) {
-    if (pageSession == nullptr || pageSession->pageKeys.size() >= Session::pageKeyLimit)
+    if (pageSession == nullptr || pageSession->pageKeys.size() >= SdlBackend::Session::pageKeyLimit)
         return false;
     for (const ScancodeKey& key : scancodeKeyList()) {
         if (key.keyName != keyName) continue;
