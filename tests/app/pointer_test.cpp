@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,9 +99,12 @@ TEST(PointerGestures, MakeTheMovesOfTheirKeys) {
         {"tap register 2, tap register 0", "22222963", tap(reg2) + tap(reg0), nullptr},
         {"drag register 0 onto register 1", "22222963", drag(reg0, reg1), "KEY_5"},
     };
+    // The board each line leaves, played once for all the rows that start there.
+    std::map<std::string, std::vector<std::string>> boards;
     for (const GestureRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto before = play(row.line, "");
+        if (!boards.contains(row.line)) boards[row.line] = play(row.line, "");
+        const auto& before = boards[row.line];
         const auto byPointer = play(row.line, row.gesture);
         if (row.sameAsKey == nullptr) {
             EXPECT_EQ(byPointer, before) << "a gesture that makes no move changed the frame";
