@@ -34,6 +34,7 @@ int dx_ProcessMessage() { return backend().processMessage(); }
 int dx_WaitTimer(int milliseconds) { return backend().waitTimer(milliseconds); }
 int dx_ClearDrawScreen(const DxRect* rect) { return backend().clearDrawScreen(rect); }
 int dx_GetHitKeyStateAll(char* keyStates) { return backend().getHitKeyStateAll(keyStates); }
+int dx_GetPointerState(DxPointer* pointer) { return backend().getPointerState(pointer); }
 int dx_LoadGraph(const char* path, int notUse3DFlag) {
     return backend().loadGraph(path, notUse3DFlag);
 }

@@ -6,6 +6,16 @@ struct DxRect {
     int left, top, right, bottom;
 };
 
+// The mouse or a finger, in the game's own pixels (the window's enlargement
+// taken out): where it is and whether it is pressed (the left button held, a
+// finger on the screen). Each press and each release shows in a snapshot of
+// its own, in order, at the place it happened, so a tap quicker than a frame
+// is never lost.
+struct DxPointer {
+    int x, y;  // -1, -1 until the pointer was first seen over the window
+    int pressed;
+};
+
 int dx_SetGraphMode(int width, int height, int colourDepth, int refreshRate);
 int dx_ChangeWindowMode(int windowed);
 int dx_SetWindowText(const char* title);
@@ -15,6 +25,8 @@ int dx_ProcessMessage();
 int dx_WaitTimer(int milliseconds);
 int dx_ClearDrawScreen(const DxRect* rect);
 int dx_GetHitKeyStateAll(char* keyStates);
+// The pointer's snapshot, the pointer's counterpart of dx_GetHitKeyStateAll.
+int dx_GetPointerState(DxPointer* pointer);
 int dx_LoadGraph(const char* path, int notUse3DFlag);
 int dx_LoadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
                     int cellHeight, int* handles, int notUse3DFlag);

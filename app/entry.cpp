@@ -11,13 +11,16 @@
 #include "app/fatal_error.hpp"
 #include "app/hints.hpp"
 #include "game/commands.hpp"
+#include "game/gestures.hpp"
 #include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
+#include "input/pointer/pointerobs.hpp"
 #include "rnd/rnd.hpp"
 #include "view/hint.hpp"
+#include "view/selection.hpp"
 #include "view/welcome_notes.hpp"
 
 namespace {
@@ -70,7 +73,8 @@ void startGameOf(Tavrel& game, std::uint32_t seed) {
 
 namespace {
 
-// The player at the keyboard: every pushed binding's commands, and hints.
+// The player at the keyboard and with the pointer: every pushed binding's
+// commands, the pointer's gestures, and hints.
 class PlayerDriver final : public FrameDriver {
 public:
     PlayerDriver(WelcomeNotes notes, std::optional<std::uint32_t> firstSeed)
@@ -88,18 +92,25 @@ public:
         } else {
             hints_.draw(game);
         }
+        // Only once the pointer picked a tile: frames of keys alone never change.
+        if (const auto picked = gestures_.selected(game)) view::drawSelection(game, *picked);
     }
 
-    // Walks the bindings in index order and runs the commands of every pushed key.
+    // Walks the bindings in index order and runs the commands of every pushed
+    // key; then the pointer's gesture, if one ended, as the key of its move.
     ScanOutcome handleKeys(Tavrel& game) override {
         for (unsigned index = 0; index < KeyConfig::bindingLimit; ++index) {
             if (!Keyobs::isPushed(KeyConfig::getKeyCode(index))) continue;
+            // A key changes the board or opens a screen: a picked tile is put down.
+            gestures_.forget();
             for (char command : KeyConfig::getCommand(index)) {
                 const ScanOutcome outcome = run(game, command);
                 if (outcome != ScanOutcome::carryOn) return outcome;
             }
         }
-        return ScanOutcome::carryOn;
+        const std::optional<char> gesture =
+            gestures_.follow(game, Pointerobs::pressed(), Pointerobs::released());
+        return gesture ? run(game, *gesture) : ScanOutcome::carryOn;
     }
 
 private:
@@ -120,6 +131,7 @@ private:
     WelcomeNotes notes_;
     std::optional<std::uint32_t> firstSeed_;
     Hints hints_;
+    PointerGestures gestures_;
 };
 
 }  // namespace
@@ -145,6 +157,7 @@ void runEntryRoutine(FrameDriver& driver) {
         game->update();
         driver.drawOver(*game);
         Keyobs::update();
+        Pointerobs::update();
         // Escape quits before any binding is looked at, whatever the key map says.
         if (Keyobs::isPushed(escapeKeyCode)) return;
         if (driver.handleKeys(*game) == ScanOutcome::quit) return;

@@ -67,11 +67,13 @@ void popRegister(GameState& game, int r) {
     game.played = true;
 }
 
+bool canFeed(const GameState& game) {
+    return !game.cleared && game.stackCount < GameState::stackLimit &&
+           std::all_of(game.registers.begin(), game.registers.end(), [](Tile t) { return t == 0; });
+}
+
 void feed(GameState& game, TileSource& tiles) {
-    if (game.cleared || game.stackCount >= GameState::stackLimit) return;
-    if (std::any_of(game.registers.begin(), game.registers.end(), [](Tile t) { return t != 0; })) {
-        return;
-    }
+    if (!canFeed(game)) return;
     putOnStack(game, takeStreamTile(game, tiles));
     game.played = true;
     game.score += feedReward;

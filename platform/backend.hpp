@@ -19,6 +19,7 @@ public:
     virtual int waitTimer(int milliseconds) = 0;
     virtual int clearDrawScreen(const DxRect* rect) = 0;
     virtual int getHitKeyStateAll(char* keyStates) = 0;
+    virtual int getPointerState(DxPointer* pointer) = 0;
     virtual int loadGraph(const char* path, int notUse3DFlag) = 0;
     virtual int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown,
                              int cellWidth, int cellHeight, int* handles, int notUse3DFlag) = 0;

@@ -33,16 +33,13 @@ constexpr int registerMarkX = Tavrel::_RegisterPos - caseMargin - 20;
 // Under the stream's case, pointing up at its next tile.
 constexpr int streamMarkX = Tavrel::_StreamPos + 6;
 constexpr int streamMarkY = streamY + Tavrel::_StreamImageSize + caseMargin;
-// Texts stand a little below a cell's top to sit at its middle.
-constexpr int stackMarkDrop = 1;
-constexpr int registerMarkDrop = 11;
 
 void markStackPlace(int place, unsigned colour) {
-    drawText(stackMarkX, stackCellY(place) + stackMarkDrop, "<", colour);
+    drawText(stackMarkX, stackCellY(place) + stackTextDrop, "<", colour);
 }
 
 void markRegister(int r, unsigned colour) {
-    drawText(registerMarkX, registerCellY(r) + registerMarkDrop, "->", colour);
+    drawText(registerMarkX, registerCellY(r) + registerTextDrop, "->", colour);
 }
 
 void markMove(const Tavrel& game, const MoveCommand& move) {

@@ -1,5 +1,5 @@
-// Where the board's cells stand on the screen: shared by the board drawing and
-// everything that marks a cell over it.
+// Where the board's cells stand on the screen: shared by the board drawing,
+// everything that marks a cell over it, and the pointer's hit areas.
 #pragma once
 
 #include "game/tavrel.hpp"
@@ -20,10 +20,53 @@ inline constexpr int registerCellHeight = 40;
 inline constexpr int streamY = 10;
 inline constexpr int streamStep = 25;
 
+// Texts stand a little below a cell's top to sit at its middle.
+inline constexpr int stackTextDrop = 1;
+inline constexpr int registerTextDrop = 11;
+
 // Place 0 is the bottom of the stack.
 constexpr int stackCellY(int place) { return stackBottomY - stackStep * place; }
 constexpr int registerCellY(int r) { return registerTopY + registerStep * r; }
 // Place 0 is the next tile to be fed.
 constexpr int streamCellX(int place) { return Tavrel::_StreamPos + streamStep * place; }
+
+// An area of the board as the pointer meets it: each case, with its border,
+// and the register case cut into one row per register.
+struct BoardPlace {
+    enum class Area { none, stream, stack, registers };
+    Area area = Area::none;
+    int reg = 0;  // registers only
+    bool operator==(const BoardPlace&) const = default;
+};
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom lie just outside
+    constexpr bool holds(int x, int y) const {
+        return x >= left && x < right && y >= top && y < bottom;
+    }
+};
+
+inline constexpr Box streamBox{
+    Tavrel::_StreamPos - caseMargin, streamY - caseMargin,
+    streamCellX(Tavrel::streamLength - 1) + Tavrel::_StreamImageSize + caseMargin,
+    streamY + Tavrel::_StreamImageSize + caseMargin};
+inline constexpr Box stackBox{Tavrel::_StackPos - caseMargin, stackCaseY,
+                              Tavrel::_StackPos + Tavrel::_StackImageSize + caseMargin,
+                              stackBottomY + stackCellHeight + caseMargin};
+inline constexpr Box registersBox{
+    Tavrel::_RegisterPos - caseMargin, registerTopY - caseMargin,
+    Tavrel::_RegisterPos + Tavrel::_RegisterImageSize + caseMargin,
+    registerCellY(Tavrel::registerCount - 1) + registerCellHeight + caseMargin};
+
+// The area under a point of the screen; none between and around the cases.
+constexpr BoardPlace placeAt(int x, int y) {
+    using Area = BoardPlace::Area;
+    if (streamBox.holds(x, y)) return {Area::stream, 0};
+    if (stackBox.holds(x, y)) return {Area::stack, 0};
+    if (!registersBox.holds(x, y)) return {Area::none, 0};
+    // Each row runs from its cell's top border to the next one's.
+    const int row = (y - registersBox.top) / registerStep;
+    return {Area::registers, row < Tavrel::registerCount ? row : Tavrel::registerCount - 1};
+}
 
 }  // namespace view::layout

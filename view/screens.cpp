@@ -13,6 +13,7 @@
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
+#include "input/pointer/pointerobs.hpp"
 #include "view/text.hpp"
 
 namespace {
@@ -36,7 +37,8 @@ struct KeyChoice {
     Choice choice;
 };
 
-// Tested in this order; the first key pushed decides.
+// Tested in this order; the first key pushed decides. Space comes first: a
+// tap of the pointer does what it does.
 constexpr std::array helpKeys{
     KeyChoice{keySpace, Choice::close},   KeyChoice{keyNumpad5, Choice::close},
     KeyChoice{keyQ, Choice::close},       KeyChoice{keyEscape, Choice::close},
@@ -63,17 +65,23 @@ constexpr int helpListY = 60;
 constexpr int helpQuitY = 200;
 constexpr auto helpListed =
     std::count_if(std::begin(commandTable), std::end(commandTable), onHelpList);
-static_assert(helpListY + 20 * (helpListed - 1) < helpQuitY,
+// How the mouse or a finger plays, under the commands.
+constexpr std::array pointerHelp{"Drag a tile to move,", "or tap tile and place"};
+static_assert(helpListY + 20 * (helpListed + pointerHelp.size() - 1) < helpQuitY,
               "the help's list runs into its quit line");
 
 constexpr auto helpLines = [] {
-    std::array<view::TextLine, helpListed + 3> lines{};
+    std::array<view::TextLine, helpListed + pointerHelp.size() + 3> lines{};
     std::size_t next = 0;
     lines[next++] = {Tavrel::_InfoAreaPos, 40, "Help (Commands)", 0x80FF80};
     int y = helpListY;
     for (const Command& command : commandTable) {
         if (!onHelpList(command)) continue;
         lines[next++] = {view::lineColumn, y, command.helpLabel, view::white};
+        y += 20;
+    }
+    for (const char* line : pointerHelp) {
+        lines[next++] = {view::lineColumn, y, line, view::white};
         y += 20;
     }
     lines[next++] = {view::lineColumn, helpQuitY, view::quitLine, view::grey};
@@ -88,15 +96,18 @@ constexpr std::array tutorialTitleLines{
     view::TextLine{view::lineColumn, 260, "Press [6] ->", 0xFFFF00},
 };
 
-// Polls a snapshot each 50 ms until one of the keys is pushed. A closed
-// window closes the screen at once; the main loop then ends the program.
-// A key already held when the screen opened counts as held, not pushed.
+// Polls a snapshot each 50 ms until one of the keys is pushed, or the
+// pointer taps: that does what Space does on this screen. A closed window
+// closes the screen at once; the main loop then ends the program. A key
+// already held when the screen opened counts as held, not pushed.
 Choice waitForChoice(std::span<const KeyChoice> keys) {
     for (;;) {
         Keyobs::update();
+        Pointerobs::update();
         for (const KeyChoice& key : keys) {
             if (Keyobs::isPushed(key.keyCode)) return key.choice;
         }
+        if (Pointerobs::released()) return keys.front().choice;
         if (dx_ProcessMessage() == -1) return Choice::close;
         dx_WaitTimer(pollPauseMs);
     }

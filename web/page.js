@@ -1,6 +1,7 @@
-// The page around the game: fits the board to the window at a whole factor,
-// passes the query on as the game's command line, and says when the game has
-// closed or stopped. The game itself (tavrel.js) reads window.Module.
+// The page around the game: fits the board and its buttons to the window at a
+// whole factor, passes the query on as the game's command line, lets the
+// buttons press the keys of their commands, and says when the game has closed
+// or stopped. The game itself (tavrel.js) reads window.Module.
 // Everything else stays inside this function: the game's script declares
 // names of its own at the top level.
 (function page() {
@@ -10,18 +11,32 @@
   const boardWidth = 300;
   const boardHeight = 450;
 
+  const stage = document.getElementById('stage');
   const canvas = document.getElementById('canvas');
+  const controls = document.getElementById('controls');
+  const seedField = document.getElementById('seed');
   const hint = document.getElementById('hint');
   const loading = document.getElementById('loading');
   let running = true;
 
   // The largest whole factor in device pixels, so every board pixel covers the
-  // same number of screen pixels; at least 1 on the smallest screens.
+  // same number of screen pixels; at least 1 on the smallest screens. The
+  // buttons go below the board, or beside it where that lets it grow larger.
   function fitBoard() {
     const ratio = window.devicePixelRatio || 1;
-    const across = Math.floor((window.innerWidth * ratio) / boardWidth);
-    const down = Math.floor((window.innerHeight * ratio) / boardHeight);
-    const factor = Math.max(1, Math.min(across, down));
+    const gap = 8;
+    const factorIn = (width, height) => Math.max(1, Math.min(
+      Math.floor((width * ratio) / boardWidth), Math.floor((height * ratio) / boardHeight)));
+    const room = (beside) => {
+      stage.classList.toggle('beside', beside);
+      if (controls.hidden) return factorIn(window.innerWidth, window.innerHeight);
+      const box = controls.getBoundingClientRect();
+      return beside ? factorIn(window.innerWidth - box.width - gap, window.innerHeight)
+                    : factorIn(window.innerWidth, window.innerHeight - box.height - gap);
+    };
+    const beside = room(true) > room(false);
+    stage.classList.toggle('beside', beside);
+    const factor = room(beside);
     canvas.style.width = `${(boardWidth * factor) / ratio}px`;
     canvas.style.height = `${(boardHeight * factor) / ratio}px`;
   }
@@ -51,6 +66,57 @@
   });
   showFocusHint();
 
+  // The buttons press their keys in the game (tavrel_press_key, in the SDL
+  // back end): held for one of its frames, then let go, as a player would.
+  function pressKey(keyName, seed) {
+    if (!running || !window.Module.ccall) return;
+    if (seed === undefined) {
+      window.Module.ccall('tavrel_press_key', 'number', ['string'], [keyName]);
+    } else {
+      window.Module.ccall('tavrel_press_key_with_seed', 'number', ['string', 'number'],
+                          [keyName, seed]);
+    }
+  }
+
+  // New game takes the seed typed beside it, for screens without a keyboard;
+  // with none, the game's own seed entry opens (a tap on the board cancels it).
+  function newGame() {
+    const text = seedField.value.trim();
+    if (text === '') {
+      pressKey('KEY_N');
+      return;
+    }
+    const seed = /^[0-9]{1,6}$/.test(text) ? Number(text) : NaN;
+    if (Number.isNaN(seed)) {
+      seedField.setCustomValidity('A seed is a number from 0 to 999999');
+      seedField.reportValidity();
+      return;
+    }
+    seedField.setCustomValidity('');
+    seedField.blur();
+    pressKey('KEY_N', seed);
+  }
+
+  for (const button of controls.querySelectorAll('button[data-key]')) {
+    button.addEventListener('click', () => {
+      if (button.id === 'new-game') {
+        newGame();
+      } else {
+        pressKey(button.dataset.key);
+      }
+      // Space or Enter must reach the game, not press the button again.
+      button.blur();
+    });
+  }
+  // What is typed into the seed field is no key of the game's.
+  for (const type of ['keydown', 'keyup', 'keypress']) {
+    seedField.addEventListener(type, (event) => {
+      event.stopPropagation();
+      if (type === 'keydown' && event.key === 'Enter') newGame();
+    });
+  }
+  seedField.addEventListener('input', () => seedField.setCustomValidity(''));
+
   // ?seed=N as --seed N; ?play=N&moves=...&speed=S as --play N [moves] [--speed S].
   function commandLine(query) {
     const line = [];
@@ -68,6 +134,7 @@
   function showPanel(id) {
     running = false;
     canvas.hidden = true;
+    controls.hidden = true;
     loading.hidden = true;
     hint.hidden = true;
     const panel = document.getElementById(id);
@@ -98,6 +165,8 @@
       // The script, the wasm and the data are in; the game starts now.
       performance.mark('tavrel-runtime-initialized');
       loading.hidden = true;
+      controls.hidden = false;
+      fitBoard();
     },
     // 0 after a quit; otherwise the game wrote its report on standard error.
     onGameEnd: (status) => {

@@ -47,6 +47,8 @@ function(tavrel_web_page target)
     # decoding, blitting and the solver, some 13% of the wasm.
     "-sASYNCIFY_REMOVE=['FT_*','ft_*','tt_*','TT_*','af_*','ps_*','cff_*','t1_*','T1_*','sfnt_*','pfr_*','gray_*','stbi__*','SDL_Blit*','SDL_Convert*','SDL_FillRect*','Blit*','TTF_*','solver::*']"
     -sALLOW_MEMORY_GROWTH=1
+    # The page's buttons press keys through tavrel_press_key (SDL back end).
+    "-sEXPORTED_RUNTIME_METHODS=['ccall']"
     # The page learns that the game ended, and its exit status.
     "SHELL:--post-js ${PROJECT_SOURCE_DIR}/web/main_status.js"
     -sENVIRONMENT=web

@@ -1,5 +1,5 @@
-// The headless back end: every picture "loads", no key is ever down, and a
-// number entry is always cancelled.
+// The headless back end: every picture "loads", no key is ever down, the
+// pointer is never seen, and a number entry is always cancelled.
 #include "platform/null/null_backend.hpp"
 
 #include <algorithm>
@@ -17,6 +17,12 @@ int NullBackend::clearDrawScreen(const DxRect*) { return 0; }
 
 int NullBackend::getHitKeyStateAll(char* keyStates) {
     std::fill_n(keyStates, 256, 0);
+    return 0;
+}
+
+// No pointer was ever over a window that does not exist.
+int NullBackend::getPointerState(DxPointer* pointer) {
+    *pointer = DxPointer{-1, -1, 0};
     return 0;
 }
 

@@ -17,6 +17,7 @@ public:
     int waitTimer(int milliseconds) override;
     int clearDrawScreen(const DxRect* rect) override;
     int getHitKeyStateAll(char* keyStates) override;
+    int getPointerState(DxPointer* pointer) override;
     int loadGraph(const char* path, int notUse3DFlag) override;
     int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
                      int cellHeight, int* handles, int notUse3DFlag) override;

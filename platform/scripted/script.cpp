@@ -79,6 +79,30 @@ ScriptItem parseSnapshot(int line, const std::vector<std::string_view>& words) {
     return item;
 }
 
+// press X Y, move X Y, release X Y: a snapshot with no key held, the pointer
+// pressed at, moved to, or let go at X, Y. move keeps it pressed or not.
+ScriptItem parsePointer(int line, const std::vector<std::string_view>& words,
+                        std::optional<ScriptPointer> before) {
+    ScriptPointer pointer;
+    if (words.size() != 3 || !parseWholeNumber(words[1], pointer.x) ||
+        !parseWholeNumber(words[2], pointer.y)) {
+        throw ScriptError(
+            line, std::string(words[0]) + " takes two whole numbers, x and y in the game's pixels");
+    }
+    if (words[0] == "press") {
+        pointer.pressed = true;
+    } else if (words[0] == "move") {
+        pointer.pressed = before && before->pressed;
+    }
+    ScriptItem item{ScriptItem::Kind::snapshot, line, {}, 0, {}};
+    item.pointer = pointer;
+    return item;
+}
+
+bool isPointerWord(std::string_view word) {
+    return word == "press" || word == "move" || word == "release";
+}
+
 }  // namespace
 
 std::string_view keyNameOf(int code) {
@@ -88,6 +112,7 @@ std::string_view keyNameOf(int code) {
 
 Script parseScript(std::string_view text) {
     Script script;
+    std::optional<ScriptPointer> pointer;  // as the lines so far leave it
     int line = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -116,6 +141,10 @@ Script parseScript(std::string_view text) {
                 throw ScriptError(line, "shot takes one file name ending in .png");
             }
             script.items.push_back({ScriptItem::Kind::shot, line, {}, 0, std::string(words[1])});
+        } else if (isPointerWord(word)) {
+            script.items.push_back(parsePointer(line, words, pointer));
+            pointer = script.items.back().pointer;
+            script.usesPointer = true;
         } else if (word == "init-fails") {
             if (words.size() != 1) throw ScriptError(line, "init-fails takes nothing after it");
             script.initFails = true;

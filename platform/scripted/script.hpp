@@ -1,7 +1,9 @@
-// The demo script: keyboard snapshots, number-entry answers, screenshots and
-// a window close, in the order the scripted back end hands them out.
+// The demo script: keyboard snapshots, pointer moves, number-entry answers,
+// screenshots and a window close, in the order the scripted back end hands
+// them out.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +22,14 @@ private:
     int line_;
 };
 
+// Where the pointer is, in the game's pixels, and whether it is pressed.
+struct ScriptPointer {
+    int x = -1;
+    int y = -1;
+    bool pressed = false;
+    bool operator==(const ScriptPointer&) const = default;
+};
+
 struct ScriptItem {
     enum class Kind { snapshot, input, close, shot };
 
@@ -28,12 +38,17 @@ struct ScriptItem {
     std::vector<int> heldKeys;  // snapshot: key codes, ascending, no repeats
     int number = 0;             // input: the raw result of the number entry
     std::string path;           // shot: where the PNG goes
+    // snapshot: the pointer from this snapshot on; none: it stays as it was.
+    std::optional<ScriptPointer> pointer = std::nullopt;
 };
 
 struct Script {
     std::vector<ScriptItem> items;
     // DxLib_Init reports failure, as on a machine without a display.
     bool initFails = false;
+    // Some line moves the pointer. Only then are pointer snapshots traced,
+    // so the traces of keys-only scripts read as they always have.
+    bool usesPointer = false;
 };
 
 // Throws ScriptError naming the first line it cannot understand.

@@ -139,7 +139,10 @@ int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
     // Past the script's end no key is held.
     static const std::vector<int> noKeys;
     const std::vector<int>& held = answer != nullptr ? answer->heldKeys : noKeys;
-    if (answer != nullptr) ++position_;
+    if (answer != nullptr) {
+        if (answer->pointer) pointer_ = *answer->pointer;
+        ++position_;
+    }
 
     if (keyStates != nullptr) {
         std::memset(keyStates, 0, keyCodeCount);
@@ -155,6 +158,17 @@ int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
         trace(line);
     }
     return keyStates == nullptr ? -1 : 0;
+}
+
+// The pointer as the latest keyboard snapshot's line left it: each pointer
+// line of the script is one snapshot.
+int ScriptedBackend::getPointerState(DxPointer* pointer) {
+    if (pointer != nullptr) *pointer = DxPointer{pointer_.x, pointer_.y, pointer_.pressed ? 1 : 0};
+    if (tracing() && script_.usesPointer) {
+        trace(traceLine({"GetPointerState", "->", to_string(pointer_.x), to_string(pointer_.y),
+                         pointer_.pressed ? "pressed" : "up"}));
+    }
+    return pointer == nullptr ? -1 : 0;
 }
 
 // Why a load failed when there is no canvas to say.

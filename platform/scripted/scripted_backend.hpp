@@ -1,5 +1,6 @@
-// The headless back end: draws on the same canvas as the window, takes keys
-// and number answers from a demo script and traces every dx_ call. It knows
+// The headless back end: draws on the same canvas as the window, takes keys,
+// the pointer and number answers from a demo script and traces every dx_ call
+// (pointer snapshots only for scripts that move the pointer). It knows
 // dx_ calls, key names and the script, nothing of the game.
 #pragma once
 
@@ -43,6 +44,7 @@ public:
     int waitTimer(int milliseconds) override;
     int clearDrawScreen(const DxRect* rect) override;
     int getHitKeyStateAll(char* keyStates) override;
+    int getPointerState(DxPointer* pointer) override;
     int loadGraph(const char* path, int notUse3DFlag) override;
     int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
                      int cellHeight, int* handles, int notUse3DFlag) override;
@@ -71,6 +73,7 @@ private:
     Options options_;
     std::size_t position_ = 0;
     bool closing_ = false;
+    ScriptPointer pointer_;  // as the snapshots so far left it
     int width_ = 640;
     int height_ = 480;
     std::unique_ptr<Canvas> canvas_;

@@ -9,7 +9,12 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <deque>
 #include <optional>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/canvas/canvas.hpp"
 #include "platform/sdl/number_entry.hpp"
@@ -51,6 +56,11 @@ bool isEnter(SDL_Scancode scancode) {
 }
 
 bool altHeld() { return (SDL_GetModState() & KMOD_ALT) != 0; }
+
+// Rounds down, so a pointer just left of or above the picture is off the board.
+int floorDivide(int value, int divisor) {
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
 
 int digitOf(SDL_Scancode scancode) {
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
@@ -129,6 +139,82 @@ struct SdlBackend::Session {
     SDL_Surface* shownOn = nullptr;  // the window surface last drawn, to notice a new one
     int shownWidth = 0;
     int shownHeight = 0;
+    // The pointer, in the canvas's pixels: the left mouse button, or one
+    // finger. SDL also makes mouse events of the first finger; those are left
+    // out, so a touch counts once.
+    int pointerX = -1;
+    int pointerY = -1;
+    bool pointerDown = false;
+    std::optional<SDL_FingerID> finger;  // the finger that is the pointer, while it is down
+    // Presses and releases that no snapshot has shown yet, oldest first: each
+    // is shown by a snapshot of its own, so a tap quicker than a frame, or two
+    // taps within one, still reach the game as taps. A few at most: a hand is
+    // slower than that between frames.
+    std::deque<DxPointer> unseenChanges;
+    static constexpr std::size_t unseenLimit = 8;
+    // Keys that the web page's buttons press (see pressPageKey): each is held
+    // for one snapshot and let go in the next, so the game sees one push.
+    struct PageKey {
+        SDL_Scancode scancode;
+        std::optional<int> seed;  // typed into the number entry that this key opens
+    };
+    std::deque<PageKey> pageKeys;
+    static constexpr std::size_t pageKeyLimit = 16;  // more are clicks far ahead of the game
+    bool pageKeyShown = false;                       // the front one is held in the latest snapshot
+
+    void pointerAt(float windowX, float windowY) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window.get(), &width, &height);
+        const SDL_Surface* source = canvas->surface();
+        const Placement at = placeInWindow(source->w, source->h, width, height);
+        pointerX = floorDivide(static_cast<int>(windowX) - at.x, at.scale);
+        pointerY = floorDivide(static_cast<int>(windowY) - at.y, at.scale);
+    }
+
+    void pointerPressed(bool pressed) {
+        pointerDown = pressed;
+        if (unseenChanges.size() < unseenLimit)
+            unseenChanges.push_back(DxPointer{pointerX, pointerY, pressed ? 1 : 0});
+    }
+
+    void handlePointer(const SDL_Event& event) {
+        int width = 0;
+        int height = 0;
+        switch (event.type) {
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID && !finger)
+                    pointerAt(event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID ||
+                    event.button.button != SDL_BUTTON_LEFT || finger) {
+                    break;
+                }
+                pointerAt(event.button.x, event.button.y);
+                pointerPressed(event.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                // A second finger, or a finger while the button is held, is ignored.
+                if (event.type == SDL_FINGERDOWN ? pointerDown : finger != event.tfinger.fingerId)
+                    break;
+                SDL_GetWindowSize(window.get(), &width, &height);
+                pointerAt(event.tfinger.x * static_cast<float>(width),
+                          event.tfinger.y * static_cast<float>(height));
+                if (event.type == SDL_FINGERDOWN) {
+                    finger = event.tfinger.fingerId;
+                    pointerPressed(true);
+                } else if (event.type == SDL_FINGERUP) {
+                    finger.reset();
+                    pointerPressed(false);
+                }
+                break;
+            default: break;
+        }
+    }
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
@@ -159,6 +245,12 @@ struct SdlBackend::Session {
                     keptFromGame.reset(event.key.keysym.scancode);
                 }
                 break;
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: handlePointer(event); break;
             default: break;
         }
     }
@@ -245,12 +337,50 @@ struct SdlBackend::Session {
     }
 
     // Keystrokes queued before a number entry opened are not typed into it,
-    // and those left when it ends are no one's.
+    // and those left when it ends are no one's; nor is a press of the pointer.
     void forgetKeystrokes() {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        unseenChanges.clear();
+    }
+
+    // The page's keys: the front one held in one snapshot, let go in the next.
+    void showPageKey(char* keyStates) {
+        if (pageKeyShown) {
+            pageKeys.pop_front();
+            pageKeyShown = false;
+        } else if (!pageKeys.empty()) {
+            const int code = keyCodes[pageKeys.front().scancode];
+            if (code > 0) keyStates[code] = 1;
+            pageKeyShown = true;
+        }
+    }
+
+    // The seed that goes with the page's key that opened a number entry.
+    std::optional<int> pageSeed() {
+        if (!pageKeyShown || !pageKeys.front().seed) return std::nullopt;
+        const int seed = *pageKeys.front().seed;
+        pageKeys.pop_front();
+        pageKeyShown = false;
+        return seed;
     }
 };
+
+namespace {
+// The session the web page's buttons press keys in; none outside init to end.
+SdlBackend::Session* pageSession = nullptr;
+}  // namespace
+
+bool pressPageKey(std::string_view keyName, std::optional<int> seed) {
+    if (pageSession == nullptr || pageSession->pageKeys.size() >= SdlBackend::Session::pageKeyLimit)
+        return false;
+    for (const ScancodeKey& key : scancodeKeyList()) {
+        if (key.keyName != keyName) continue;
+        pageSession->pageKeys.push_back({key.scancode, seed});
+        return true;
+    }
+    return false;
+}
 
 SdlBackend::SdlBackend(WindowOptions options) : options_(std::move(options)) {}
 
@@ -362,10 +492,12 @@ int SdlBackend::init() {
     if (SDL_GetWindowSurface(session->window.get()) == nullptr)
         return fail(std::string("cannot draw in the window: ") + SDL_GetError());
     session_ = std::move(session);
+    pageSession = session_.get();
     return 0;
 }
 
 int SdlBackend::end() {
+    if (pageSession == session_.get()) pageSession = nullptr;
     session_.reset();
     return 0;
 }
@@ -419,6 +551,25 @@ int SdlBackend::getHitKeyStateAll(char* keyStates) {
                                (withAlt && isEnter(static_cast<SDL_Scancode>(scancode)));
         if (code > 0 && held[scancode] != 0 && !forWindow) keyStates[code] = 1;
     }
+    session.showPageKey(keyStates);
+    return 0;
+}
+
+int SdlBackend::getPointerState(DxPointer* pointer) {
+    *pointer = DxPointer{-1, -1, 0};
+    if (!session_) return -1;
+    Session& session = *session_;
+    SDL_PumpEvents();
+    // The mouse and touch events lie between these two, in the order they came.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_FINGERMOTION) > 0)
+        session.handle(event);
+    if (!session.unseenChanges.empty()) {
+        *pointer = session.unseenChanges.front();
+        session.unseenChanges.pop_front();
+    } else {
+        *pointer = DxPointer{session.pointerX, session.pointerY, session.pointerDown ? 1 : 0};
+    }
     return 0;
 }
 
@@ -468,6 +619,19 @@ int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int canc
 
     session.forgetKeystrokes();
     std::optional<int> answer;
+    // A seed that the page sent with the key: typed in and confirmed at once.
+    if (const std::optional<int> seed = session.pageSeed()) {
+        bool typed = true;
+        for (char digit : std::to_string(*seed)) typed = typed && entry.typeDigit(digit - '0');
+        // A seed the entry would not take is no seed: as if cancelled.
+        answer = typed ? entry.confirm() : entry.cancel();
+        if (!answer) answer = closedAnswer;
+        session.stale = true;
+        return *answer;
+    }
+    // A tap (a press and its release) during the entry cancels it, for a
+    // player with no keyboard at hand.
+    bool pressedHere = false;
     {
         NumberField field(*session.canvas, x, y, entry.maxDigits());
         field.draw(entry.text());
@@ -483,8 +647,14 @@ int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int canc
                 continue;
             }
             if (event.type != SDL_KEYDOWN || session.forWindow(event.key)) {
+                const bool wasDown = session.pointerDown;
                 session.handle(event);
-                if (session.closing) answer = closedAnswer;
+                if (session.pointerDown && !wasDown) pressedHere = true;
+                if (session.closing) {
+                    answer = closedAnswer;
+                } else if (pressedHere && wasDown && !session.pointerDown) {
+                    answer = entry.cancel();
+                }
                 session.present();
                 continue;
             }
@@ -517,3 +687,17 @@ int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int canc
 }
 
 }  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+// Called by the web page (page.js): its buttons press the keys of the game's
+// commands, so they act exactly as those keys do.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int tavrel_press_key(const char* keyName) {
+    return keyName != nullptr && platform::pressPageKey(keyName, std::nullopt) ? 1 : 0;
+}
+// The key (N) that opens the seed entry, with the seed to type into it.
+EMSCRIPTEN_KEEPALIVE int tavrel_press_key_with_seed(const char* keyName, int seed) {
+    return keyName != nullptr && seed >= 0 && platform::pressPageKey(keyName, seed) ? 1 : 0;
+}
+}
+#endif

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.hpp"
@@ -49,6 +50,7 @@ public:
     int waitTimer(int milliseconds) override;
     int clearDrawScreen(const DxRect* rect) override;
     int getHitKeyStateAll(char* keyStates) override;
+    int getPointerState(DxPointer* pointer) override;
     int loadGraph(const char* path, int notUse3DFlag) override;
     int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
                      int cellHeight, int* handles, int notUse3DFlag) override;
@@ -58,9 +60,10 @@ public:
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
     const char* getFailureReason() override;
 
-private:
+    // Public only so that the web page's key presses (pressPageKey) find the open one.
     struct Session;
 
+private:
     static std::optional<Size> usableArea();
     static Size largestDisplay();
     int scaleFor(Size canvas, const std::optional<Size>& usable, Size frame) const;
@@ -73,5 +76,12 @@ private:
     std::unique_ptr<Session> session_;  // alive from a successful init() to end()
     std::string failure_;               // why the last init or load that failed did
 };
+
+// Queues a press of the named key (a key map name, "KEY_S") in the open
+// window, as if it were pressed and let go: the next snapshot holds it, the
+// one after lets it go. With a seed, a number entry that this key opens takes
+// that seed at once. False when no window is open, the name is unknown, or
+// many presses already wait.
+bool pressPageKey(std::string_view keyName, std::optional<int> seed);
 
 }  // namespace platform

@@ -13,12 +13,18 @@ using platform::ScriptItem;
 // One item as "line:kind data", so a row states a whole script at once.
 std::string describe(const platform::Script& script) {
     std::string text = script.initFails ? "init-fails;" : "";
+    if (script.usesPointer) text += "pointer;";
     for (const ScriptItem& item : script.items) {
         text += std::to_string(item.line) + ":";
         switch (item.kind) {
             case ScriptItem::Kind::snapshot:
                 text += "keys";
                 for (int code : item.heldKeys) text += " " + std::to_string(code);
+                if (item.pointer) {
+                    text += " pointer " + std::to_string(item.pointer->x) + "," +
+                            std::to_string(item.pointer->y) +
+                            (item.pointer->pressed ? " pressed" : " up");
+                }
                 break;
             case ScriptItem::Kind::input: text += "input " + std::to_string(item.number); break;
             case ScriptItem::Kind::close: text += "close"; break;
@@ -58,6 +64,13 @@ TEST(ScriptParse, ReadsEveryKindOfLine) {
         {"-\ninit-fails\n-\n", "init-fails;1:keys;3:keys;"},
         {"-\nKEY_N\ninput 5\nshot a.png\nclose\n",
          "1:keys;2:keys 49;3:input 5;4:shot a.png;5:close;"},
+        // the pointer: each line a snapshot with no key held; move keeps it
+        // pressed or up, as the line before left it
+        {"press 40 20\nmove 40 300\nrelease 40 300\n",
+         "pointer;1:keys pointer 40,20 pressed;2:keys pointer 40,300 pressed;"
+         "3:keys pointer 40,300 up;"},
+        {"move 5 6\n-\nrelease -3 500\n",
+         "pointer;1:keys pointer 5,6 up;2:keys;3:keys pointer -3,500 up;"},
     };
     for (const AcceptedRow& row : rows) {
         SCOPED_TRACE(row.script);
@@ -88,6 +101,10 @@ TEST(ScriptParse, RefusesWhatItCannotRead) {
         {"shot a.bmp\n", 1, "shot takes one file name ending in .png"},
         {"shot a.png b.png\n", 1, "shot takes one file name ending in .png"},
         {"init-fails please\n", 1, "init-fails takes nothing after it"},
+        {"press 40\n", 1, "press takes two whole numbers, x and y in the game's pixels"},
+        {"move 1 2 3\n", 1, "move takes two whole numbers, x and y in the game's pixels"},
+        {"release x 2\n", 1, "release takes two whole numbers, x and y in the game's pixels"},
+        {"press 1 2 KEY_A\n", 1, "press takes two whole numbers, x and y in the game's pixels"},
         {"Close\n", 1, "unknown key name 'Close'"},
         // What the script holds is shown escaped: it may be anything.
         {"-\n\x1B[2J\n", 2, "unknown key name '\\x1B[2J'"},

@@ -215,6 +215,46 @@ TEST(ScriptedBackend, HandsOutSnapshotsAndAnswersInScriptOrder) {
     EXPECT_EQ(traced.trace, expected);
 }
 
+// Each pointer line is a snapshot; the pointer stays as the last one left it.
+// Only a script that moves the pointer has its snapshots traced.
+TEST(ScriptedBackend, HandsOutThePointerWithTheSnapshots) {
+    const struct {
+        const char* script;
+        std::vector<std::string> pointerTrace;
+    } rows[] = {
+        {"-\npress 40 20\nmove 41 300\n-\nrelease 220 310\n",
+         {"GetPointerState -> -1 -1 up", "GetPointerState -> 40 20 pressed",
+          "GetPointerState -> 41 300 pressed", "GetPointerState -> 41 300 pressed",
+          "GetPointerState -> 220 310 up"}},
+        {"-\nKEY_A\n-\n-\n-\n", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script);
+        TracedBackend traced(row.script);
+        traced.start();
+        std::vector<DxPointer> seen;
+        for (int frame = 0; frame < 5; ++frame) {
+            char keys[256];
+            traced.backend.getHitKeyStateAll(keys);
+            DxPointer pointer{};
+            ASSERT_EQ(traced.backend.getPointerState(&pointer), 0);
+            seen.push_back(pointer);
+        }
+        std::vector<std::string> pointerTrace;
+        std::copy_if(traced.trace.begin(), traced.trace.end(), std::back_inserter(pointerTrace),
+                     [](const std::string& line) { return line.starts_with("GetPointerState"); });
+        EXPECT_EQ(pointerTrace, row.pointerTrace);
+        if (row.pointerTrace.empty()) {
+            for (const DxPointer& pointer : seen) EXPECT_EQ(pointer.pressed, 0);
+        } else {
+            EXPECT_EQ(seen[2].x, 41);
+            EXPECT_EQ(seen[2].y, 300);
+            EXPECT_EQ(seen[3].pressed, 1) << "a snapshot without a pointer moves nothing";
+            EXPECT_EQ(seen[4].pressed, 0);
+        }
+    }
+}
+
 TEST(ScriptedBackend, RefusesAnAnswerOfTheWrongKind) {
     const struct {
         const char* script;

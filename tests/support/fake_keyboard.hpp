@@ -19,6 +19,11 @@ public:
         return 0;
     }
 
+    int getPointerState(DxPointer* pointer) override {
+        *pointer = DxPointer{-1, -1, 0};
+        return 0;
+    }
+
     int setGraphMode(int, int, int, int) override { return 0; }
     int changeWindowMode(int) override { return 0; }
     int setWindowText(const char*) override { return 0; }

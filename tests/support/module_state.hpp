@@ -5,6 +5,7 @@
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
+#include "input/pointer/pointerobs.hpp"
 #include "rnd/rnd.hpp"
 
 namespace testsupport {
@@ -12,6 +13,7 @@ namespace testsupport {
 inline void resetModuleState() {
     rnd::resetModuleState();
     Keyobs::resetModuleState();
+    Pointerobs::resetModuleState();
     KeyConfig::resetModuleState();
     KeyTable::resetModuleState();
 }

@@ -73,6 +73,11 @@ public:
         keySnapshots.pop_front();
         return 0;
     }
+    // No pointer here; left out of the record, which follows the keys.
+    int getPointerState(DxPointer* pointer) override {
+        *pointer = DxPointer{-1, -1, 0};
+        return 0;
+    }
     int loadGraph(const char* path, int flag) override {
         record(traceLine({"LoadGraph", tracePath(path), to_string(flag)}));
         return failingPaths.contains(path) ? failed(path) : nextHandle++;

@@ -728,6 +728,36 @@ TEST_F(LargeScreenWindow, TheSeedEntryWorksAtTripleSize) {
     expectQuitCleanly();
 }
 
+// The mouse reaches the game in the game's own pixels, whatever the factor:
+// a click on the stream feeds, a drag from the stack to register 1 pops there.
+TEST_F(LargeScreenWindow, TheMouseMovesTilesAtTripleSize) {
+    const Screenshot moved = headlessFrame(
+        "-\nKEY_N\ninput 42\n-\nKEY_NUMPAD2\n-\nKEY_NUMPAD6\n-\nshot moved.png\n", "moved.png");
+    ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "3", "--seed", "42"}, 3));
+    std::vector<std::string> steps;
+    const auto moveTo = [&](int x, int y) {
+        steps.insert(steps.end(), {"mousemove", "--window", std::to_string(window_),
+                                   std::to_string(view_.left + x * view_.scale + 1),
+                                   std::to_string(view_.top + y * view_.scale + 1)});
+    };
+    // Each step held over several of the game's frames.
+    const auto then = [&](std::initializer_list<std::string> more) {
+        steps.insert(steps.end(), more);
+        steps.insert(steps.end(), {"sleep", "0.25"});
+    };
+    moveTo(40, 20);
+    then({"mousedown", "1"});
+    then({"mouseup", "1"});
+    moveTo(40, 300);
+    then({"mousedown", "1"});
+    moveTo(220, 355);
+    then({"mouseup", "1"});
+    runXdotool(steps);
+    EXPECT_TRUE(showsEventually(moved, wholeWindow));
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
 // The screens players have most, each with a window manager: auto leaves air
 // around the framed window, and a factor too large for the screen gives way
 // to the largest that fits, with a word on standard error.

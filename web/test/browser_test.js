@@ -2,9 +2,11 @@
 // a sub-path as any static host would: the first frame, the board's factor,
 // the hint to click when the page lacks the focus, a typed seed and moves
 // against the headless runner's frame for the same keys (in RGB565, the
-// canvas's own depth), ?seed, a refused command line shown on the page, Escape
-// leading to the closed page and back, and no page errors anywhere. Prints the
-// site's sizes and the time from navigation to the first frame as figures.
+// canvas's own depth), the same moves made with the mouse and, on a phone, by
+// touch, the page's buttons, ?seed, a refused command line shown on the page,
+// Escape leading to the closed page and back, and no page errors anywhere.
+// Prints the site's sizes and the time from navigation to the first frame as
+// figures.
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
 'use strict';
@@ -234,6 +236,70 @@ async function typeSeed(page, digits) {
   await waitForFrames(page, 2);
 }
 
+// Places on the board, in the game's pixels: the stream, anywhere on the
+// stack's case, and the three registers.
+const spots = {
+  stream: [40, 20],
+  stack: [40, 300],
+  reg0: [220, 310],
+  reg1: [220, 355],
+  reg2: [220, 400],
+};
+
+// Where a place of the board lies on the page, whatever the board's factor.
+async function onPage(page, [x, y]) {
+  const box = await page.locator('#canvas').boundingBox();
+  return [box.x + ((x + 0.5) * box.width) / boardWidth, box.y + ((y + 0.5) * box.height) / boardHeight];
+}
+
+// A drag with the mouse, or a click when both places are the same; each step
+// is given frames for the game to see it.
+async function mouseGesture(page, from, to = from) {
+  await page.mouse.move(...(await onPage(page, spots[from])));
+  await page.mouse.down();
+  await waitForFrames(page, 2);
+  if (to !== from) {
+    await page.mouse.move(...(await onPage(page, spots[to])), { steps: 4 });
+    await waitForFrames(page, 1);
+  }
+  await page.mouse.up();
+  await waitForFrames(page, 2);
+}
+
+// The same by touch, through the browser's own touch events.
+async function touchGesture(page, touch, from, to = from) {
+  const [x, y] = await onPage(page, spots[from]);
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+  await waitForFrames(page, 2);
+  if (to !== from) {
+    const [toX, toY] = await onPage(page, spots[to]);
+    await touch.send('Input.dispatchTouchEvent',
+                     { type: 'touchMove', touchPoints: [{ x: toX, y: toY }] });
+    await waitForFrames(page, 1);
+  }
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitForFrames(page, 2);
+}
+
+// Moves by pointer, each with the key of the move it makes: feeds by a tap
+// and by a drag, pops, pushes by drags and by a tap on the tile and one on
+// its place. Every one changes the board from seed 123's start.
+const pointerMoves = [
+  [['stream'], '2'],
+  [['stream', 'stack'], '2'],
+  [['stack', 'reg0'], '9'],
+  [['stack'], ['reg1'], '6'],
+  [['reg0', 'stack'], '7'],
+  [['reg1'], ['stack'], '4'],
+];
+
+// The headless runner's script lines for seed 123 and these keys.
+function seedAndKeys(keys) {
+  const script = ['-', 'KEY_N', `input ${seed}`, '-', '-'];
+  for (const key of keys) script.push(`KEY_NUMPAD${key}`, '-');
+  return script;
+}
+
 let siteUrl = '';
 const firstFrameTimes = [];
 const gameStartTimes = [];  // the script, wasm and data loaded, main() called
@@ -300,6 +366,98 @@ const checks = [
     for (const move of moves) script.push(`KEY_NUMPAD${move}`, '-');
     expectSameFrame(await canvasFrame(page), headlessFrame(script));
   }],
+  ['the same moves made with the mouse give the same frame', async (page) => {
+    await loadFirstFrame(page);
+    await typeSeed(page, seed);
+    for (const [...gestures] of pointerMoves) {
+      gestures.pop();
+      for (const [from, to] of gestures) await mouseGesture(page, from, to);
+    }
+    expectSameFrame(await canvasFrame(page),
+                    headlessFrame(seedAndKeys(pointerMoves.map((move) => move.at(-1)))));
+  }],
+  ['on a phone, touch plays: the seed field, New game, taps and drags', async (page) => {
+    await loadFirstFrame(page);
+    const box = await page.locator('#canvas').boundingBox();
+    check(box.x >= 0 && box.x + box.width <= 390 && box.y >= 0, 'the board is off the screen');
+    const button = await page.locator('#new-game').boundingBox();
+    check(button.y >= box.y + box.height && button.y + button.height <= 844,
+          'the buttons are not below the board on the screen');
+    await page.locator('#seed').tap();
+    await page.locator('#seed').fill(seed);
+    await page.locator('#new-game').tap();
+    await waitForFrames(page, 3);
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
+    const touch = await page.context().newCDPSession(page);
+    for (const [...gestures] of pointerMoves) {
+      gestures.pop();
+      for (const [from, to] of gestures) await touchGesture(page, touch, from, to);
+    }
+    expectSameFrame(await canvasFrame(page),
+                    headlessFrame(seedAndKeys(pointerMoves.map((move) => move.at(-1)))));
+  }, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+       hasTouch: true }],
+  ['the buttons press the keys of their commands', async (page) => {
+    await loadFirstFrame(page);
+    const script = ['-'];
+    // The help and the tutorial draw once and then wait: the frame is awaited.
+    const showsScript = async (what) => {
+      const expected = headlessFrame(script);
+      let last = null;
+      for (const deadline = Date.now() + 20000; Date.now() < deadline;) {
+        try {
+          return expectSameFrame(await canvasFrame(page), expected);
+        } catch (error) {
+          last = error;
+        }
+        await page.waitForTimeout(100);
+      }
+      throw new Error(`${what}: ${last.message}`);
+    };
+    const pressButton = (key) => page.locator(`#controls button[data-key="${key}"]`).click();
+    // A click quicker than a frame still counts: presses and releases queue.
+    const clickBoard = async ([x, y]) => {
+      await page.mouse.move(...(await onPage(page, [x, y])));
+      await page.mouse.down();
+      await page.mouse.up();
+    };
+    await page.locator('#seed').fill(seed);
+    await page.locator('#new-game').click();
+    script.push('KEY_N', `input ${seed}`, '-', '-');
+    await showsScript('New game with a seed');
+    // The hint's search may end on time, not on a result: only its showing up is checked.
+    const before = await canvasFrame(page);
+    await pressButton('KEY_S');
+    await page.waitForFunction((pixels) => {
+      const canvas = document.getElementById('canvas');
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      for (let at = 0; at < data.length; at += 4) {
+        const pixel = ((data[at] >> 3) << 11) | ((data[at + 1] >> 2) << 5) | (data[at + 2] >> 3);
+        if (pixel !== pixels[at / 4]) return true;
+      }
+      return false;
+    }, before.rgb565, { timeout: 20000 }).catch(() => {
+      throw new Error('Hint showed nothing');
+    });
+    await pressForFrames(page, 'Numpad2');
+    script.push('KEY_NUMPAD2', '-');
+    await pressButton('KEY_R');
+    script.push('KEY_R', '-');
+    await showsScript('Retry');
+    await pressButton('KEY_H');
+    script.push('KEY_H');
+    await showsScript('Help');
+    // A click closes the help, and in the tutorial turns the page, as Space does.
+    await clickBoard(spots.reg2);
+    script.push('-', 'press 220 400', 'release 220 400', '-');
+    await showsScript('a click on the help');
+    await pressButton('KEY_T');
+    script.push('KEY_T');
+    await showsScript('Tutorial');
+    await clickBoard(spots.reg2);
+    script.push('-', 'press 220 400', 'release 220 400');
+    await showsScript('a click on the tutorial');
+  }],
   ['?seed=N starts that game, as typing it in does', async (page) => {
     await loadFirstFrame(page, `?seed=${seed}`);
     await waitForFrames(page, 1);
@@ -360,8 +518,8 @@ async function main() {
   let passed = 0;
   let failed = 0;
   try {
-    for (const [name, run] of checks) {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    for (const [name, run, options] of checks) {
+      const context = await browser.newContext(options || { viewport: { width: 1280, height: 720 } });
       await context.addInitScript(countPresentedFrames);
       const page = await context.newPage();
       const errors = [];

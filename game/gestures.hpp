@@ -1,0 +1,38 @@
+// The pointer's gestures on the board: a tile dragged where it goes, or tapped
+// and then the place it goes tapped, become the command character that the
+// key of that move sends. Knows the board's areas, not the pointer's device.
+#pragma once
+
+#include <optional>
+
+#include "game/rules.hpp"
+#include "input/pointer/pointerobs.hpp"
+#include "view/layout.hpp"
+
+class PointerGestures {
+public:
+    using BoardPlace = view::layout::BoardPlace;
+
+    // Follows one frame's press or release of the pointer; the command that
+    // a finished gesture makes, if any. The caller runs it as the key's.
+    std::optional<char> follow(const GameState& game, std::optional<PointerPoint> pressed,
+                               std::optional<PointerPoint> released);
+    // Drops the selected tile and any gesture under way: the board changed
+    // by other means, or a screen opened.
+    void forget();
+    // The tile that a first tap picked, while it is still there.
+    std::optional<BoardPlace> selected(const GameState& game) const;
+
+private:
+    std::optional<char> tap(const GameState& game, BoardPlace place);
+
+    std::optional<BoardPlace> pressedOn_;  // where the press under way began
+    std::optional<BoardPlace> selected_;
+    bool fedByTap_ = false;  // the last tap was on the stream, and fed
+};
+
+// The move that takes a tile from one area to the other, as a command
+// character; none where no move does. Two registers make a merge only when
+// the merge would take exactly that pair.
+std::optional<char> moveBetween(const GameState& game, view::layout::BoardPlace from,
+                                view::layout::BoardPlace to);
