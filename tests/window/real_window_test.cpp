@@ -5,10 +5,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -889,11 +893,28 @@ std::optional<std::string> closeOnceShown(ChildProcess& game, const std::string&
     return std::nullopt;
 }
 
+// Whether an X server listens on the abstract socket of display `name`: one
+// started in another file system (a container or chroot on the same network
+// namespace) leaves no file in this /tmp, yet takes the display.
+bool abstractSocketAnswers(const std::string& name) {
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe == -1) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + name;
+    std::copy(path.begin(), path.end(), address.sun_path + 1);  // sun_path[0] == 0: abstract
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    const bool answers = connect(probe, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    close(probe);
+    return answers;
+}
+
 // A display number that no X server holds now.
 std::string unusedDisplay() {
     for (int number = 100; number < 200; ++number) {
         const std::string name = std::to_string(number);
-        if (!fs::exists("/tmp/.X11-unix/X" + name) && !fs::exists("/tmp/.X" + name + "-lock"))
+        if (!fs::exists("/tmp/.X11-unix/X" + name) && !fs::exists("/tmp/.X" + name + "-lock") &&
+            !abstractSocketAnswers(name))
             return ":" + name;
     }
     return {};

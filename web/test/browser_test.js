@@ -5,8 +5,8 @@
 // canvas's own depth), the same moves made with the mouse and, on a phone, by
 // touch, the page's buttons, ?seed, a refused command line shown on the page,
 // Escape leading to the closed page and back, and no page errors anywhere.
-// Prints the site's sizes and the time from navigation to the first frame as
-// figures.
+// Prints the site's sizes, the time from navigation to the first frame and the
+// CPU time of an idle frame as figures.
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
 'use strict';
@@ -216,6 +216,21 @@ async function loadFirstFrame(page, query = '') {
   gameStartTimes.push(times.started);
 }
 
+// The browser's own count of main-thread task time, over frames of a game
+// that waits for a key: what an idle frame costs the page.
+async function measureIdleFrames(page) {
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Performance.enable');
+  const taskSeconds = async () => (await devtools.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const frames = 40;
+  const before = { task: await taskSeconds(), frames: await framesSoFar(page) };
+  await waitForFrames(page, frames);
+  const counted = (await framesSoFar(page)) - before.frames;
+  idleFrameCpuTimes.push(((await taskSeconds()) - before.task) * 1000 / counted);
+  await devtools.detach();
+}
+
 async function typeSeed(page, digits) {
   await page.keyboard.down('KeyN');
   const { x, y, colour } = entryField;
@@ -303,6 +318,7 @@ function seedAndKeys(keys) {
 let siteUrl = '';
 const firstFrameTimes = [];
 const gameStartTimes = [];  // the script, wasm and data loaded, main() called
+const idleFrameCpuTimes = [];  // the page's main-thread task time per idle frame
 const pageErrors = [];
 
 const checks = [
@@ -316,6 +332,7 @@ const checks = [
     // 1280x720 holds the board once, centred.
     check(box.width === boardWidth && box.height === boardHeight, `shown ${box.width}x${box.height}`);
     check(Math.abs(box.x + box.width / 2 - 640) <= 1, `not centred across: x ${box.x}`);
+    await measureIdleFrames(page);
   }],
   ['the board takes the largest whole factor that fits, and follows a resize', async (page) => {
     await loadFirstFrame(page);
@@ -504,6 +521,8 @@ function figures() {
   const rounded = (times) => times.map((time) => Math.round(time)).join(', ');
   lines.push(`  navigation to the game's start (ms): ${rounded(gameStartTimes)}`);
   lines.push(`  navigation to the first frame (ms): ${rounded(firstFrameTimes)}`);
+  const hundredths = (times) => times.map((time) => time.toFixed(2)).join(', ');
+  lines.push(`  main-thread CPU of an idle frame (ms): ${hundredths(idleFrameCpuTimes)}`);
   return lines.join('\n');
 }
 
