@@ -113,8 +113,7 @@ void SideBySideStartup(benchmark::State& state) {
     double bareMs = 0, gameMs = 0, bareMiB = 0, gameMiB = 0;
     for (auto _ : state) {
         const Launch bare = launch({TAVREL_BARE_WINDOW, picture, font}, nullptr, headless);
-        const Launch game =
-            launch({TAVREL_FIRST_FRAME, gameArgument}, TAVREL_SOURCE_DIR, headless);
+        const Launch game = launch({TAVREL_FIRST_FRAME, gameArgument}, TAVREL_SOURCE_DIR, headless);
         if (!bare.ok || !game.ok) {
             state.SkipWithError((bare.ok ? game.failure : bare.failure).c_str());
             return;
