@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// Whether a box can be shown at all: on Linux only with a display named (X
+// or Wayland), on Windows always.
+bool messageBoxPossible();
+
 // Blocks until the player closes the box. When no box can open (no X core
 // fonts, say), returns SDL's reason.
 std::optional<std::string> showErrorMessageBox(const std::string& caption, const std::string& text);
