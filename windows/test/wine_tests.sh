@@ -34,6 +34,9 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 wineserver -p
+# Wine's own background programs start with the first program that loads
+# user32; started here, they do not hold on to the pipes of a test's output.
+wine "$game/tavrel.exe" --help >/dev/null 2>&1 </dev/null || true
 
 linux_tools() {
   if [[ -n "$native" ]]; then return; fi
@@ -45,7 +48,11 @@ linux_tools() {
 }
 
 echo "== unit tests under wine"
-ctest --test-dir "$game" --output-on-failure -j2 || fail "unit tests under wine"
+# Left out: the key map's open-file count, which reads /proc/self/fd, under
+# wine the descriptors of wine itself. (tests/CMakeLists.txt names the test
+# programs the Windows build leaves out.)
+ctest --test-dir "$game" --output-on-failure -j2 \
+  -E '^KeyConfigTest\.ClosesTheFileWhicheverWayTheLoadEnds$' || fail "unit tests under wine"
 
 linux_tools
 
@@ -74,11 +81,17 @@ else
   diff <(from_seed "$work/frames-windows/trace.txt") <(from_seed "$work/frames-linux/trace.txt") |
     head -20 || true
 fi
+# A frame's pixels in the canvas's own 16-bit colours (5, 6 and 5 bits): the
+# two builds' PNG writers widen them to 24 bits each its own way.
+canvas_colours() {
+  convert "$1" -alpha off -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '{ print int($1 / 8), int($2 / 4), int($3 / 8) }'
+}
 shots=0
 for shot in "$work/frames-linux"/*.png; do
   name="${shot##*/}"
-  # Pixels, not files: the two builds' PNG encoders differ.
-  if cmp -s <(convert "$shot" rgb:-) <(convert "$work/frames-windows/$name" rgb:- 2>/dev/null); then
+  if [[ -f "$work/frames-windows/$name" ]] &&
+    cmp -s <(canvas_colours "$shot") <(canvas_colours "$work/frames-windows/$name"); then
     shots=$((shots + 1))
   else
     fail "frame $name differs from Linux's"
@@ -185,10 +198,10 @@ else
 fi
 rm -rf "$own"
 
-# A missing picture: the fatal report in a box (and on standard error).
+# A missing tile picture: the fatal report in a box (and on standard error).
 broken="$work/broken game"
 cp -r "$folder" "$broken"
-rm "$broken/data/StackCase.png"
+rm "$broken/data/StackImage.png"
 (cd "$work" && exec timeout 120 wine "$broken/tavrel.exe" >"$work/broken.out" 2>&1) &
 game_pid=$!
 if box="$(timeout 60 xdotool search --sync --onlyvisible --name '^PictureLoadError$' | head -1)" &&
@@ -202,7 +215,7 @@ fi
 game_status=0
 wait "$game_pid" || game_status=$?
 report="$(tr -d '\r' <"$work/broken.out")"
-[[ "$game_status" == 1 && "$report" == *"PictureLoadError: "*"StackCase.png"* ]] &&
+[[ "$game_status" == 1 && "$report" == "PictureLoadError: StackImage"* ]] &&
   pass "status 1, and the report names the picture on standard error" ||
   fail "status $game_status, standard error: $report"
 
