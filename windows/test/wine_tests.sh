@@ -152,6 +152,14 @@ if [[ "$paths" == "data folder: $expected_folder"$'\n'"key map: $expected_folder
 else
   fail "--paths printed: $paths (the folder is $expected_folder)"
 fi
+# --data-dir takes a folder named beyond ASCII from the command line.
+paths="$(cd "$work" && timeout 60 wine "$folder/tavrel.exe" --data-dir "${folder#"$work/"}" --paths |
+  tr -d '\r')" || fail "tavrel.exe --data-dir ended with status $?"
+if [[ "$paths" == "data folder: $expected_folder"$'\n'* ]]; then
+  pass "--data-dir names the folder in UTF-8 from the command line"
+else
+  fail "--data-dir printed: $paths"
+fi
 # The player's own key map and settings, in %APPDATA%\tavrel.
 mkdir -p "$own"
 cp "$folder/config/keymap.txt" "$own/keymap.txt"
