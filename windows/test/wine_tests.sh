@@ -171,15 +171,18 @@ else
   fail "--paths with a key map in $app_data\\tavrel printed: $paths"
 fi
 
-# The window: found by its title, given held keys, ended by Escape.
-screenshot() { import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
+# The window: found by its title, given held keys, ended by Escape. The
+# board after a typed seed and a feed must be the headless runner's for the
+# same keys, in the canvas's colours.
 hold() {  # key
   xdotool keydown "$1"
   sleep 0.15  # a frame and more: the game reads held keys once every 50 ms
   xdotool keyup "$1"
   sleep 0.3
 }
-(cd "$work" && exec timeout 120 wine "$folder/tavrel.exe" --seed 123 >"$work/window.out" 2>&1) &
+printf '%s\n' - KEY_N 'input 123' - KEY_2 'shot fed.png' - >"$work/window.script"
+(cd "$work/frames-linux" && "$native/tools/demo/tavrel-demo" "$work/window.script")
+(cd "$work" && exec timeout 120 wine "$folder/tavrel.exe" >"$work/window.out" 2>&1) &
 game_pid=$!
 if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | head -1)" &&
   [[ -n "$window" ]]; then
@@ -188,13 +191,14 @@ if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | 
   read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
   [[ "$width x $height" == "300 x 450" ]] && pass "the window is 300x450" ||
     fail "the window is ${width}x$height, not 300x450"
-  before="$(screenshot "$window")"
-  hold 2  # feed
-  fed="$(screenshot "$window")"
-  hold 9  # pop to register 0
-  popped="$(screenshot "$window")"
-  [[ "$fed" != "$before" && "$popped" != "$fed" ]] && pass "held keys change the board" ||
-    fail "the board did not change for held keys"
+  for key in n 1 2 3 Return 2; do hold "$key"; done
+  import -window "$window" "$work/window-fed.png" 2>/dev/null || true
+  if [[ -f "$work/window-fed.png" ]] &&
+    cmp -s <(canvas_colours "$work/window-fed.png") <(canvas_colours "$work/frames-linux/fed.png"); then
+    pass "typed seed 123 and a held feed show the headless runner's board"
+  else
+    fail "the window after seed 123 and a feed differs from the headless runner's board"
+  fi
   hold Escape
   game_status=0
   wait "$game_pid" || game_status=$?
