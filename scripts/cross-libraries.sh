@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154  # options and settings shared with the callers
 # Sourced by scripts/web.sh and scripts/windows.sh: builds SDL2 and the
 # libraries the game draws with from Debian's source trees for another
 # platform, with that platform's CMake wrapper, static and with only what the
