@@ -71,7 +71,7 @@ sdl_options+=(-DSDL_RENDER_D3D=OFF -DSDL_DIRECTX=OFF -DSDL_XINPUT=OFF -DSDL_WASA
 image_options+=(-DSDL2IMAGE_PNG_SAVE=ON)
 # The game checks its pictures with libpng itself.
 png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF)
-gtest_options=(-DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF)
+gtest_options=(-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON)
 
 build_dependencies() {
   local sdl image ttf freetype png
