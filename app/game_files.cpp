@@ -3,22 +3,29 @@
 
 #include "app/player_folder.hpp"
 #include "input/keyconfig/keyconfig.hpp"
+#include "platform/files/host.hpp"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// "DIR/" and "DIR" name the same folder; reports show it without the slash.
+fs::path normalFolder(const fs::path& folder) {
+    fs::path normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return normal;
+}
+
+}  // namespace
 
 std::vector<fs::path> dataFolderCandidates(const std::optional<std::string>& dataDir,
                                            const fs::path& workingFolder,
                                            const std::optional<fs::path>& executableFolder) {
-    if (dataDir) {
-        fs::path named = (workingFolder / *dataDir).lexically_normal();
-        // "DIR/" and "DIR" name the same folder; reports show it without the slash.
-        if (!named.has_filename() && named.has_relative_path()) named = named.parent_path();
-        return {named};
-    }
+    if (dataDir) return {normalFolder(workingFolder / files::pathFromUtf8(*dataDir))};
     std::vector<fs::path> candidates{workingFolder};
     // Lexically, as the install lays games/ and share/ side by side under one prefix.
     if (executableFolder)
-        candidates.push_back((*executableFolder / installedDataFromExecutable).lexically_normal());
+        candidates.push_back(normalFolder(*executableFolder / installedDataFromExecutable));
     return candidates;
 }
 
@@ -35,7 +42,7 @@ fs::path findDataFolder(const std::vector<fs::path>& candidates) {
     std::string lookedIn;
     for (const fs::path& folder : candidates) {
         if (holdsGameFiles(folder)) return folder;
-        lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
+        lookedIn += (lookedIn.empty() ? "" : ", ") + files::utf8Of(folder);
     }
     throw DataFolderError("no folder holds data/ and " + std::string(KeyConfig::shippedMapPath) +
                           "; looked in: " + lookedIn);
@@ -48,7 +55,8 @@ fs::path keyMapInUse(const fs::path& dataFolder, const std::optional<fs::path>& 
         // A folder or a broken link there is read too, so the player hears what is wrong with it.
         if (fs::exists(fs::symlink_status(own, ignored))) return own;
     }
-    return dataFolder / KeyConfig::shippedMapPath;
+    // In the system's own separators: "config/keymap.txt" is written with '/'.
+    return (dataFolder / KeyConfig::shippedMapPath).make_preferred();
 }
 
 GameFiles useGameFiles(const std::optional<std::string>& dataDir,
@@ -69,15 +77,15 @@ GameFiles useGameFiles(const std::optional<std::string>& dataDir,
     // The working folder as the system names it: absolute, without "..".
     GameFiles files{fs::current_path(), {}};
     files.keyMap = keyMapInUse(files.dataFolder, playerConfigFolder());
-    KeyConfig::setMapPath(files.keyMap.string());
+    KeyConfig::setMapPath(files::utf8Of(files.keyMap));
     return files;
 }
 
 std::string ownKeyMapShown(const GameFiles& files, const std::optional<fs::path>& home) {
     if (files.keyMap == files.dataFolder / KeyConfig::shippedMapPath) return {};
-    std::string folder = files.keyMap.parent_path().string();
+    std::string folder = files::utf8Of(files.keyMap.parent_path());
     if (home && !home->empty()) {
-        const std::string homeText = home->lexically_normal().string();
+        const std::string homeText = files::utf8Of(home->lexically_normal());
         const std::string prefix = homeText.ends_with('/') ? homeText : homeText + "/";
         if (folder.starts_with(prefix)) folder = "~/" + folder.substr(prefix.size());
     }
@@ -88,6 +96,6 @@ std::string ownKeyMapShown(const GameFiles& files, const std::optional<fs::path>
 }
 
 std::string describeGameFiles(const GameFiles& files) {
-    return "data folder: " + files.dataFolder.string() + "\nkey map: " + files.keyMap.string() +
-           "\n";
+    return "data folder: " + files::utf8Of(files.dataFolder) +
+           "\nkey map: " + files::utf8Of(files.keyMap) + "\n";
 }

@@ -17,9 +17,14 @@ public:
     const char* typeName() const noexcept override { return "DataFolderError"; }
 };
 
+#ifdef _WIN32
+// Unpacked from its ZIP, the game keeps data\ and config\ beside tavrel.exe.
+inline constexpr const char* installedDataFromExecutable = ".";
+#else
 // Where an installed game keeps its files, relative to the executable's folder
 // (<prefix>/games/ beside <prefix>/share/games/tavrel/).
 inline constexpr const char* installedDataFromExecutable = "../share/games/tavrel";
+#endif
 
 // The folders to look in, in order: the one the player named alone; else the
 // working folder, then the installed one when the executable's folder is known.

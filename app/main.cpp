@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/command_line.hpp"
 #include "app/entry.hpp"
@@ -21,6 +22,7 @@
 #include "app/settings.hpp"
 #include "app/watch.hpp"
 #include "game/tavrel.hpp"
+#include "platform/files/host.hpp"
 #include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
 #include "platform/sdl/sdl_backend.hpp"
@@ -34,16 +36,8 @@ public:
     const char* typeName() const noexcept override { return "UnexpectedError"; }
 };
 
-bool displayAvailable() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] != '\0') return true;
-    }
-    return false;
-}
-
 MessageBoxShower messageBoxWhereDisplayed() {
-    if (!displayAvailable()) return nullptr;
+    if (!platform::messageBoxPossible()) return nullptr;
     return platform::showErrorMessageBox;
 }
 
@@ -127,7 +121,9 @@ int main(int argc, char** argv) {
     MessageBoxShower showBox = nullptr;
     std::optional<platform::SdlBackend> backend;
     try {
-        const CommandLine commandLine = parseCommandLine({argv + 1, argv + argc});
+        const std::vector<std::string> arguments = files::utf8Arguments(argc, argv);
+        const CommandLine commandLine =
+            parseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
         if (std::holds_alternative<ShowUsage>(commandLine)) {
             std::fputs(usageText(), stdout);
             return finishStandardOutput();

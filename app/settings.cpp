@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/command_line.hpp"
+#include "platform/files/host.hpp"
 #include "platform/files/read_file.hpp"
 
 namespace {
@@ -76,9 +77,9 @@ SettingsRead readSettingsFile(const std::filesystem::path& file) {
         std::filesystem::file_type::not_found)
         return {};
     std::string text, failure;
-    if (!files::readRegularFile(file.string(), settingsSizeLimit, &text, &failure))
-        return SettingsRead{{}, file.string() + ": cannot be read (" + failure + ")"};
+    if (!files::readRegularFile(files::utf8Of(file), settingsSizeLimit, &text, &failure))
+        return SettingsRead{{}, files::utf8Of(file) + ": cannot be read (" + failure + ")"};
     SettingsRead read = parseSettings(text);
-    if (!read.problem.empty()) read.problem = file.string() + " " + read.problem;
+    if (!read.problem.empty()) read.problem = files::utf8Of(file) + " " + read.problem;
     return read;
 }

@@ -2,8 +2,9 @@
 # Sets up what is missing, checks the layout of the C++ files, then builds and
 # runs every test: a plain build, the Debian package checked by lintian, a
 # build under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# fuzzing run of the file loaders and the text parsers, and the web build
-# driven in headless Chromium. Real-window tests run under Xvfb.
+# fuzzing run of the file loaders and the text parsers, the web build
+# driven in headless Chromium, and the Windows build run under wine. Real-window
+# tests run under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -44,3 +45,7 @@ scripts/fuzz.sh 60
 echo "== web build and browser test"
 # The page's frames are checked against the plain build's headless runner.
 TAVREL_DEMO="$root/build/test/tools/demo/tavrel-demo" scripts/web.sh test
+
+echo "== Windows build and its tests under wine"
+# The Windows programs' frames and output are checked against the plain build's tools.
+TAVREL_NATIVE_BUILD="$root/build/test" scripts/windows.sh test

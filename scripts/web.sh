@@ -61,26 +61,14 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 deps="$web/deps"
 prefix="$deps/install"
 
-# Configures, builds and installs one library from its Debian source tree.
-build_library() {  # name source-tree cmake-options...
-  local name="$1" tree="$2"
-  shift 2
-  echo "== building $name for the web"
-  rm -rf "$deps/build/$name"
-  emcmake cmake -S "$tree" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log" 2>&1 ||
-    { tail -30 "$deps/build/$name.log"; return 1; }
-  cmake --build "$deps/build/$name" -j"$jobs" >>"$deps/build/$name.log" 2>&1 ||
-    { tail -30 "$deps/build/$name.log"; return 1; }
-  cmake --install "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 ||
-    { tail -30 "$deps/build/$name.log"; return 1; }
-}
+# The libraries' options and build_library, shared with the Windows build.
+cross_cmake=(emcmake cmake)
+source scripts/cross-libraries.sh
 
 # zlib with its own configure script: Debian's patch to its CMake build leaves
 # no static library to build.
 build_zlib() {  # source-tree
-  echo "== building zlib for the web"
+  echo "== building zlib"
   local tree="$deps/build/zlib" log="$deps/build/zlib.log"
   rm -rf "$tree"
   cp -a "$1" "$tree"
@@ -88,22 +76,7 @@ build_zlib() {  # source-tree
     emmake make -j"$jobs" libz.a && emmake make install) >"$log" 2>&1 ||
     { tail -30 "$log"; return 1; }
 }
-
-# What each library is built with: only what the game uses (a window, the
-# keyboard, the clock; PNG read with libpng, which checks every picture, and
-# written through SDL2_image's own encoder; TrueType).
-sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
-  -DSDL_POWER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF)
-# FreeType on the zlib built here: its own copy of zlib would clash with it.
-freetype_options=(-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
-image_options=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
-  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF)
-for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
-  image_options+=("-DSDL2IMAGE_$format=OFF")
-done
-ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF)
+# The game checks its pictures with libpng itself.
 png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
   -DSKIP_INSTALL_PROGRAMS=ON)
 

@@ -17,9 +17,13 @@ constexpr std::size_t textCacheLimit = 256;
 
 const char* const fontCandidates[] = {
     "data/fonts/DejaVuSansMono.ttf",
+#ifndef _WIN32
+    // Windows has none of these (wine would still find them, and so hide a
+    // font missing from the game's own data).
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
     "/usr/share/fonts/dejavu/DejaVuSansMono.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+#endif
 };
 
 SDL_Color toSdlColour(unsigned colour) {

@@ -1,10 +1,15 @@
-// Plain POSIX calls, so that game code without SDL can use it as well as the
-// picture loader of the platform layer.
+// Plain POSIX calls (the C run-time's on Windows), so that game code without
+// SDL can use it as well as the picture loader of the platform layer.
 #include "platform/files/read_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/files/host.hpp"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -41,8 +46,29 @@ std::string tooLarge(std::size_t sizeLimit) {
     return "larger than " + std::to_string(sizeLimit) + " bytes";
 }
 
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+
+// Binary mode: text mode would end a PNG at the 0x1A byte of its signature.
+// Windows opens a folder only with a flag of its own, so one is named as
+// such; a device (CON, NUL, a pipe) opens without waiting and the type check
+// below refuses it.
+int openChecked(const std::string& path, std::string* failure, FileStatus* status) {
+    const std::wstring wide = pathFromUtf8(path).wstring();
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail(failure, std::strerror(EISDIR)), -1;
+    Descriptor file(::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+    if (file.get() < 0) return fail(failure, std::strerror(errno)), -1;
+    if (::_fstat64(file.get(), status) != 0) return fail(failure, std::strerror(errno)), -1;
+    if ((status->st_mode & _S_IFMT) != _S_IFREG) return fail(failure, "not a regular file"), -1;
+    return file.release();
+}
+#else
+using FileStatus = struct stat;
+
 // A descriptor of a regular file, or -1 with the reason.
-int openChecked(const std::string& path, std::string* failure, struct stat* status) {
+int openChecked(const std::string& path, std::string* failure, FileStatus* status) {
     // O_NONBLOCK: opening a FIFO that no one writes to would otherwise wait
     // for a writer forever; on a regular file it changes nothing.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -52,6 +78,7 @@ int openChecked(const std::string& path, std::string* failure, struct stat* stat
     if (!S_ISREG(status->st_mode)) return fail(failure, "not a regular file"), -1;
     return file.release();
 }
+#endif
 
 }  // namespace
 
@@ -77,13 +104,13 @@ bool readStream(int descriptor, std::size_t sizeLimit,
 }
 
 int openRegularFile(const std::string& path, std::string* failure) {
-    struct stat status {};
+    FileStatus status{};
     return openChecked(path, failure, &status);
 }
 
 bool readRegularFile(const std::string& path, std::size_t sizeLimit, std::string* bytes,
                      std::string* failure) {
-    struct stat status {};
+    FileStatus status{};
     const Descriptor file(openChecked(path, failure, &status));
     if (file.get() < 0) return false;
     if (static_cast<std::uintmax_t>(status.st_size) > sizeLimit)

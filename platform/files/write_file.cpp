@@ -1,10 +1,18 @@
-// Plain POSIX calls, beside the reader, for the tools' output files.
+// Plain POSIX calls (the C run-time's on Windows), beside the reader, for the
+// tools' output files.
 #include "platform/files/write_file.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include "platform/files/host.hpp"
+#else
+#include <sys/file.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +32,45 @@ OutputFile::~OutputFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+#ifdef _WIN32
+// Binary mode, so that what is written is what the file holds; a device
+// (CON, NUL, a pipe) opens without waiting and is refused as on Linux.
+bool OutputFile::open(const std::string& path, Mode mode, std::string* failure) {
+    const int flags =
+        _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT | (mode == Mode::append ? _O_APPEND : 0);
+    const int descriptor =
+        ::_wopen(pathFromUtf8(path).wstring().c_str(), flags, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) return fail(failure, std::strerror(errno));
+    struct _stat64 status {};
+    if (::_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        const int cause = errno;
+        const bool regular = (status.st_mode & _S_IFMT) == _S_IFREG;
+        ::_close(descriptor);
+        return fail(failure, regular ? std::strerror(cause) : "not a regular file");
+    }
+    if (mode == Mode::replace && ::_chsize_s(descriptor, 0) != 0) {
+        const int cause = errno;
+        ::_close(descriptor);
+        return fail(failure, std::strerror(cause));
+    }
+    if (descriptor_ >= 0) ::_close(descriptor_);
+    descriptor_ = descriptor;
+    return true;
+}
+
+bool OutputFile::lockAlone() {
+    OVERLAPPED whole{};
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor_));
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                      MAXDWORD, &whole) != 0;
+}
+
+bool OutputFile::cut(std::uintmax_t size, std::string* failure) {
+    if (::_chsize_s(descriptor_, static_cast<long long>(size)) != 0)
+        return fail(failure, std::strerror(errno));
+    return true;
+}
+#else
 bool OutputFile::open(const std::string& path, Mode mode, std::string* failure) {
     // O_NONBLOCK: a FIFO with no reader fails at once instead of waiting for one.
     const int flags = O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
@@ -50,14 +97,15 @@ bool OutputFile::open(const std::string& path, Mode mode, std::string* failure) 
 
 bool OutputFile::lockAlone() { return ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0; }
 
-bool OutputFile::write(std::string_view bytes, std::string* failure) {
-    return writeAll(descriptor_, bytes, failure);
-}
-
 bool OutputFile::cut(std::uintmax_t size, std::string* failure) {
     if (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0)
         return fail(failure, std::strerror(errno));
     return true;
+}
+#endif
+
+bool OutputFile::write(std::string_view bytes, std::string* failure) {
+    return writeAll(descriptor_, bytes, failure);
 }
 
 bool writeAll(int descriptor, std::string_view bytes, std::string* failure) {

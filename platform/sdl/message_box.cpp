@@ -3,9 +3,25 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/sdl/video_start.hpp"
 
 namespace platform {
+
+bool messageBoxPossible() {
+#ifdef _WIN32
+    // Every Windows session has a desktop; wine passes DISPLAY on, and a test
+    // of it would only hide a fault of the box there.
+    return true;
+#else
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+#endif
+}
 
 std::optional<std::string> showErrorMessageBox(const std::string& caption,
                                                const std::string& text) {

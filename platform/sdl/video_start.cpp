@@ -42,6 +42,7 @@ std::string displayingVideoDrivers() {
 }  // namespace
 
 void leaveTextInputUnset() {
+#ifndef _WIN32  // Xlib's compose table and the D-Bus session bus are Unix desktops' own
     setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (environmentValue("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
     // libdbus finds a session bus of the login session here by itself.
@@ -50,6 +51,7 @@ void leaveTextInputUnset() {
         if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)) return;
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
 }
 
 bool startVideo(std::string* failure) {
@@ -61,7 +63,11 @@ bool startVideo(std::string* failure) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     const char* display = environmentValue("DISPLAY");
+#ifdef _WIN32
+    const bool displayNamed = true;  // every Windows session has its desktop
+#else
     const bool displayNamed = display != nullptr || environmentValue("WAYLAND_DISPLAY") != nullptr;
+#endif
     for (Uint32 pauseMs = firstPauseMs;; pauseMs *= 2) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
         if (!displayNamed) {

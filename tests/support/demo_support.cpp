@@ -60,6 +60,12 @@ Uint32 bandColour(const SDL_PixelFormat* format, std::size_t seed, int band) {
 GameFolder::GameFolder() {
     fs::create_directories(path() / "data" / "Tutorial");
     fs::create_directories(path() / "config");
+    // Windows has no system font to fall back on: the game ships its own in
+    // data/fonts/, and so does a game folder of the Windows build's tests.
+    if (const std::string_view font = TAVREL_TEST_FONT; !font.empty()) {
+        fs::create_directories(path() / "data" / "fonts");
+        fs::copy_file(font, path() / "data" / "fonts" / "DejaVuSansMono.ttf");
+    }
 }
 
 void GameFolder::copyRepositoryFiles() const {

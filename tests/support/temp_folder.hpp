@@ -3,10 +3,10 @@
 // a while. Tests never write to the sources.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,11 +15,17 @@ namespace testsupport {
 
 class TempFolder {
 public:
+    // A name no other test holds: made here, so never one that was there before.
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrel-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
-        path_ = pattern;
+        std::random_device entropy;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const auto name =
+                "tavrel-test-" + std::to_string(entropy()) + std::to_string(entropy());
+            path_ = std::filesystem::temp_directory_path() / name;
+            if (std::filesystem::create_directory(path_)) return;
+        }
+        throw std::runtime_error("cannot make a folder in " +
+                                 std::filesystem::temp_directory_path().string());
     }
     ~TempFolder() {
         std::error_code ignored;

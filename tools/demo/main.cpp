@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "lib/demo/demo_runner.hpp"
+#include "platform/files/host.hpp"
 
 int main(int argc, char** argv) {
     try {
-        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        const std::vector<std::string> arguments = files::utf8Arguments(argc, argv);
         const int status = demo::demoMain(arguments, std::cout, std::cerr);
         // What --timedemo printed must reach its reader.
         if (!std::cout.flush() || std::fflush(stdout) != 0) {

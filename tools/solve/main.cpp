@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/move_line.hpp"
 #include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
+#include "platform/files/host.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"
 #include "rnd/rnd.hpp"
@@ -68,15 +68,15 @@ std::optional<int> parseCount(std::string_view text, int smallest, int largest) 
     return value;
 }
 
-std::optional<Arguments> parseArguments(int argc, char** argv) {
+std::optional<Arguments> parseArguments(const std::vector<std::string>& given) {
     Arguments arguments;
     bool seedGiven = false;
     bool fromGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const std::string_view argument = given[i];
         auto value = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string_view(argv[++i]);
+            if (i + 1 >= given.size()) return std::nullopt;
+            return std::string_view(given[++i]);
         };
         if (argument == "--goal") {
             const auto goal = value();
@@ -392,11 +392,9 @@ void printFigures(Figures& figures, double wallSeconds) {
                      static_cast<long long>(at(figures.scores, 0.9)),
                      static_cast<long long>(figures.scores.back()));
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::fprintf(stderr, "memory: largest search %.1f MB, peak resident %.1f MB\n",
                  static_cast<double>(figures.searchBytes) / 1e6,
-                 static_cast<double>(usage.ru_maxrss) / 1e3);
+                 static_cast<double>(files::peakResidentBytes()) / 1e6);
 }
 
 int failed(const std::string& message) {
@@ -463,7 +461,7 @@ int run(const Arguments& arguments) {
 
 int main(int argc, char** argv) {
     try {
-        auto arguments = parseArguments(argc, argv);
+        auto arguments = parseArguments(files::utf8Arguments(argc, argv));
         if (!arguments) return usageError();
         if (arguments->from == "-") {
             std::string failure;

@@ -1,0 +1,33 @@
+// What Linux and Windows do differently below the window: paths and command
+// lines as UTF-8, the root of a player's own folder, the process's peak
+// memory. Windows' wide-character calls are made here and nowhere else; the
+// rest of the programs handle UTF-8 only. No SDL, so the tools use it too.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// A UTF-8 path as the system's path, and back: std::filesystem would take a
+// char string on Windows in the ANSI code page instead.
+std::filesystem::path pathFromUtf8(std::string_view path);
+std::string utf8Of(const std::filesystem::path& path);
+
+// The program's arguments after its name, as UTF-8 (on Windows read from its
+// wide command line, whatever the code page).
+std::vector<std::string> utf8Arguments(int argc, char** argv);
+
+// Where the player's own folders for programs lie: on Linux
+// $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute; on
+// Windows %APPDATA%. Nothing when the environment names none.
+std::optional<std::filesystem::path> configurationHome();
+
+// The largest resident memory the process has had, in bytes.
+std::uint64_t peakResidentBytes();
+
+}  // namespace files

@@ -1,0 +1,38 @@
+# shellcheck shell=bash disable=SC2034,SC2154  # options and settings shared with the callers
+# Sourced by scripts/web.sh and scripts/windows.sh: builds SDL2 and the
+# libraries the game draws with from Debian's source trees for another
+# platform, with that platform's CMake wrapper, static and with only what the
+# game uses (a window, the keyboard, the clock; PNG read by the game with libpng
+# and written through SDL2_image's own encoder; TrueType). The caller sets deps (the build's folder), prefix (where
+# the libraries are installed), jobs, and cross_cmake (the command that runs
+# CMake for the platform).
+
+sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
+  -DSDL_POWER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF)
+# FreeType on the platform's zlib, which the game links for libpng: its own
+# copy of zlib would clash with it.
+freetype_options=(-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+image_options=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF)
+for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+  image_options+=("-DSDL2IMAGE_$format=OFF")
+done
+ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF)
+
+# Configures, builds and installs one library from its Debian source tree.
+build_library() {  # name source-tree cmake-options...
+  local name="$1" tree="$2"
+  shift 2
+  echo "== building $name"
+  rm -rf "$deps/build/$name"
+  "${cross_cmake[@]}" -S "$tree" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log" 2>&1 ||
+    { tail -30 "$deps/build/$name.log"; return 1; }
+  cmake --build "$deps/build/$name" -j"$jobs" >>"$deps/build/$name.log" 2>&1 ||
+    { tail -30 "$deps/build/$name.log"; return 1; }
+  cmake --install "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 ||
+    { tail -30 "$deps/build/$name.log"; return 1; }
+}

@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The Windows build under wine, on the X server xvfb-run gives it (see
+# scripts/windows.sh test): the unit tests that apply to Windows, the headless
+# runner's frames and the tools' output against the Linux build's, and the
+# ZIP as a player meets it, unpacked into a folder whose name has a space and
+# a letter beyond ASCII: --paths, the real window with held keys and Escape,
+# and the fatal report of a missing picture.
+#
+#   usage: wine_tests.sh ROOT GAME_BUILD ZIP [LINUX_BUILD]
+# Without LINUX_BUILD, the Linux tools are built into build/windows/native.
+set -euo pipefail
+root="$1" game="$2" zip="$3" native="${4:-}"
+windows="$root/build/windows"
+work="$windows/test"
+rm -rf "$work"
+mkdir -p "$work"
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# One wine prefix inside the build folder and one wineserver for the whole
+# run: each program then starts in a tenth of a second instead of seconds.
+export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+openbox >/dev/null 2>&1 &
+window_manager=$!
+trap 'wineserver -k 2>/dev/null || true; kill "$window_manager" 2>/dev/null || true' EXIT
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  echo "== making the wine prefix"
+  wineboot --init >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p
+# Wine's own background programs start with the first program that loads
+# user32; started here, they do not hold on to the pipes of a test's output.
+wine "$game/tavrel.exe" --help >/dev/null 2>&1 </dev/null || true
+
+linux_tools() {
+  if [[ -n "$native" ]]; then return; fi
+  echo "== building the Linux tools to compare with"
+  native="$windows/native"
+  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF \
+    -DTAVREL_BENCHMARKS=OFF >"$windows/native.log" 2>&1 || { tail -30 "$windows/native.log"; exit 1; }
+  cmake --build "$native" --target tavrel-demo tavrel-replay tavrel-solve -j2 >>"$windows/native.log"
+}
+
+echo "== unit tests under wine"
+# Left out: the key map's open-file count, which reads /proc/self/fd, under
+# wine the descriptors of wine itself. (tests/CMakeLists.txt names the test
+# programs the Windows build leaves out.)
+ctest --test-dir "$game" --output-on-failure -j2 \
+  -E '^KeyConfigTest\.ClosesTheFileWhicheverWayTheLoadEnds$' || fail "unit tests under wine"
+
+linux_tools
+
+# The ZIP unpacked as a player would, somewhere with a space and an umlaut.
+player="$work/Spiele für Tavrel"
+mkdir -p "$player"
+(cd "$player" && unzip -q "$zip")
+folder="$(echo "$player"/tavrel-*-win64)"
+
+echo "== the headless runner's frames"
+for build in linux windows; do
+  mkdir -p "$work/frames-$build"
+  cp -r "$folder/data" "$folder/config" "$work/frames-$build/"
+done
+(cd "$work/frames-linux" &&
+  "$native/tools/demo/tavrel-demo" "$root/windows/test/frames.script" --trace trace.txt)
+(cd "$work/frames-windows" && timeout 120 wine "$game/tools/demo/tavrel-demo.exe" \
+  "Z:$root/windows/test/frames.script" --trace trace.txt) || fail "tavrel-demo.exe ended with status $?"
+# Each run starts from a seed of its own: the traces are compared from the
+# seed entry on, where seed 1 makes them the same game.
+from_seed() { tr -d '\r' <"$1" | sed -n '/^KeyInputNumber/,$p'; }
+if cmp -s <(from_seed "$work/frames-windows/trace.txt") <(from_seed "$work/frames-linux/trace.txt"); then
+  pass "the trace equals Linux's ($(from_seed "$work/frames-linux/trace.txt" | wc -l) calls)"
+else
+  fail "the traces differ:"
+  diff <(from_seed "$work/frames-windows/trace.txt") <(from_seed "$work/frames-linux/trace.txt") |
+    head -20 || true
+fi
+# A frame's pixels in the canvas's own 16-bit colours (5, 6 and 5 bits): the
+# two builds' PNG writers widen them to 24 bits each its own way.
+canvas_colours() {
+  convert "$1" -alpha off -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '{ print int($1 / 8), int($2 / 4), int($3 / 8) }'
+}
+shots=0
+for shot in "$work/frames-linux"/*.png; do
+  name="${shot##*/}"
+  if [[ -f "$work/frames-windows/$name" ]] &&
+    cmp -s <(canvas_colours "$shot") <(canvas_colours "$work/frames-windows/$name"); then
+    shots=$((shots + 1))
+  else
+    fail "frame $name differs from Linux's"
+  fi
+done
+((shots >= 6)) && pass "$shots frames equal Linux's, pixel for pixel" || fail "only $shots frames"
+
+echo "== tavrel-replay.exe and tavrel-solve.exe against the Linux tools"
+# Each case: the tool, its arguments, and its standard input.
+cases=(
+  "replay|123 222296357|"
+  "replay|7 2222955|"
+  "replay|5 -|22229635"
+  "replay|1000000 22|"
+  "replay|5|"
+  "solve|123|"
+  "solve|4 --goal score|"
+  "solve|9 --from 2222|"
+  "solve|8 --from -|2222"
+  "solve|--range 3 2|"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r tool arguments input <<<"$entry"
+  read -ra words <<<"$arguments"
+  linux_status=0 windows_status=0
+  linux_out="$(printf '%s' "$input" | "$native/tools/$tool/tavrel-$tool" "${words[@]}" 2>&1)" ||
+    linux_status=$?
+  windows_out="$(printf '%s' "$input" |
+    timeout 120 wine "$folder/tavrel-$tool.exe" "${words[@]}" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[1]}")" ||
+    windows_status=$?
+  if [[ "$windows_out" == "$linux_out" && "$windows_status" == "$linux_status" ]]; then
+    pass "tavrel-$tool $arguments (status $linux_status)"
+  else
+    fail "tavrel-$tool $arguments: status $windows_status, not $linux_status"
+    diff <(echo "$windows_out") <(echo "$linux_out") | head -10 || true
+  fi
+done
+# A file named in UTF-8 beyond ASCII, written by the solver.
+"$native/tools/solve/tavrel-solve" --range 0 2 --output "$work/linux.txt" 2>/dev/null
+timeout 300 wine "$folder/tavrel-solve.exe" --range 0 2 --output "$player/lösungen.txt" 2>/dev/null ||
+  fail "tavrel-solve.exe --output ended with status $?"
+if cmp -s <(tr -d '\r' <"$player/lösungen.txt") "$work/linux.txt"; then
+  pass "tavrel-solve.exe --output writes a file of a non-ASCII name as Linux's tool does"
+else
+  fail "tavrel-solve.exe --output 'lösungen.txt' differs from Linux's"
+fi
+
+echo "== the game from the unpacked ZIP"
+app_data="$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')"
+own="$(winepath -u "$app_data")/tavrel"
+rm -rf "$own"
+# Started from another folder: the game finds its data beside the .exe.
+paths="$(cd "$work" && timeout 60 wine "$folder/tavrel.exe" --paths | tr -d '\r')" ||
+  fail "tavrel.exe --paths ended with status $?"
+expected_folder="$(winepath -w "$folder" | tr -d '\r')"
+if [[ "$paths" == "data folder: $expected_folder"$'\n'"key map: $expected_folder\\config\\keymap.txt" ]]; then
+  pass "--paths names the folder beside the .exe: $expected_folder"
+else
+  fail "--paths printed: $paths (the folder is $expected_folder)"
+fi
+# --data-dir takes a folder named beyond ASCII from the command line.
+paths="$(cd "$work" && timeout 60 wine "$folder/tavrel.exe" --data-dir "${folder#"$work/"}" --paths |
+  tr -d '\r')" || fail "tavrel.exe --data-dir ended with status $?"
+if [[ "$paths" == "data folder: $expected_folder"$'\n'* ]]; then
+  pass "--data-dir names the folder in UTF-8 from the command line"
+else
+  fail "--data-dir printed: $paths"
+fi
+# The player's own key map and settings, in %APPDATA%\tavrel.
+mkdir -p "$own"
+cp "$folder/config/keymap.txt" "$own/keymap.txt"
+printf 'scale = 1\n' >"$own/settings.txt"
+paths="$(cd "$work" && timeout 60 wine "$folder/tavrel.exe" --paths | tr -d '\r')" || true
+if [[ "$paths" == *"key map: $app_data\\tavrel\\keymap.txt" ]]; then
+  pass "--paths names the player's key map in %APPDATA%\\tavrel"
+else
+  fail "--paths with a key map in $app_data\\tavrel printed: $paths"
+fi
+
+# The window: found by its title, given held keys, ended by Escape. The
+# board after a typed seed and a feed must be the headless runner's for the
+# same keys, in the canvas's colours.
+hold() {  # key
+  xdotool keydown "$1"
+  sleep 0.15  # a frame and more: the game reads held keys once every 50 ms
+  xdotool keyup "$1"
+  sleep 0.3
+}
+printf '%s\n' - KEY_N 'input 123' - KEY_2 'shot fed.png' - >"$work/window.script"
+(cd "$work/frames-linux" && "$native/tools/demo/tavrel-demo" "$work/window.script")
+(cd "$work" && exec timeout 120 wine "$folder/tavrel.exe" >"$work/window.out" 2>&1) &
+game_pid=$!
+if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | head -1)" &&
+  [[ -n "$window" ]]; then
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  sleep 0.5
+  read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  [[ "$width x $height" == "300 x 450" ]] && pass "the window is 300x450" ||
+    fail "the window is ${width}x$height, not 300x450"
+  for key in n 1 2 3 Return 2; do hold "$key"; done
+  import -window "$window" "$work/window-fed.png" 2>/dev/null || true
+  if [[ -f "$work/window-fed.png" ]] &&
+    cmp -s <(canvas_colours "$work/window-fed.png") <(canvas_colours "$work/frames-linux/fed.png"); then
+    pass "typed seed 123 and a held feed show the headless runner's board"
+  else
+    fail "the window after seed 123 and a feed differs from the headless runner's board"
+  fi
+  hold Escape
+  game_status=0
+  wait "$game_pid" || game_status=$?
+  [[ "$game_status" == 0 ]] && pass "Escape ends the game with status 0" ||
+    fail "the game ended with status $game_status after Escape: $(cat "$work/window.out")"
+else
+  fail "no window titled tavrel"
+  kill "$game_pid" 2>/dev/null || true
+fi
+rm -rf "$own"
+
+# A missing tile picture: the fatal report in a box (and on standard error).
+broken="$work/broken game"
+cp -r "$folder" "$broken"
+rm "$broken/data/StackImage.png"
+(cd "$work" && exec timeout 120 wine "$broken/tavrel.exe" >"$work/broken.out" 2>&1) &
+game_pid=$!
+if box="$(timeout 60 xdotool search --sync --onlyvisible --name '^PictureLoadError$' | head -1)" &&
+  [[ -n "$box" ]]; then
+  pass "a missing picture opens the box PictureLoadError"
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  xdotool key --window "$box" Return
+else
+  fail "no error box for a missing picture"
+fi
+game_status=0
+wait "$game_pid" || game_status=$?
+report="$(tr -d '\r' <"$work/broken.out")"
+[[ "$game_status" == 1 && "$report" == "PictureLoadError: StackImage"* ]] &&
+  pass "status 1, and the report names the picture on standard error" ||
+  fail "status $game_status, standard error: $report"
+
+if ((failures > 0)); then
+  echo "Windows tests: $failures failed"
+  exit 1
+fi
+echo "Windows tests: all passed"
