@@ -20,6 +20,14 @@ target_compile_definitions(PkgConfig::SDL2 INTERFACE SDL_MAIN_HANDLED)
 # The game's includes name SDL's headers without the SDL2/ folder, as pkg-config's do.
 target_include_directories(PkgConfig::SDL2 INTERFACE "${TAVREL_WINDOWS_DEPS}/include/SDL2")
 
+# libpng (built beside SDL) and zlib (Debian's MinGW package), static, for the
+# game's own check of its pictures; threads from winpthread.
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Threads REQUIRED)
+add_library(PkgConfig::PNG INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::PNG INTERFACE PNG::PNG)
+
 # The tests list and run their cases through wine (scripts/windows.sh test
 # sets the emulator), when ctest runs rather than while building.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
