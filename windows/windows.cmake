@@ -8,6 +8,11 @@ if(NOT TAVREL_WINDOWS_DEPS OR NOT EXISTS "${TAVREL_WINDOWS_DEPS}/lib/libSDL2.a")
                       "build the Windows version with scripts/windows.sh")
 endif()
 enable_language(RC)
+# GCC 12's MinGW build sees through libstdc++'s inlined strings and vectors
+# less well than the native one: it warns of overlapping copies in
+# "text" + std::string and of uninitialised vectors in static tables of the
+# tests, neither of which can happen (GCC bugs 105329 and 105562).
+add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
