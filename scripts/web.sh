@@ -36,23 +36,7 @@ install_missing() {
     # A Node.js from elsewhere brings its own npm; Debian's would conflict with it.
     command -v npm >/dev/null || packages+=(npm)
   fi
-  local missing=() package status
-  for package in "${packages[@]}"; do
-    status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-  done
-  [[ ${#missing[@]} -eq 0 ]] && return
-  echo "Installing: ${missing[*]}"
-  local as_root=()
-  [[ "$(id -u)" -eq 0 ]] || as_root=(sudo)
-  (
-    # One apt at a time among the project's own scripts (apt's list lock does not wait).
-    exec 9>"${TMPDIR:-/tmp}/tavrel-apt.lock"
-    flock 9
-    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 \
-      install -y -qq --no-install-recommends "${missing[@]}"
-  )
+  scripts/install-missing.sh "${packages[@]}"
 }
 
 # Emscripten's tools find Debian's acorn only through NODE_PATH.
@@ -62,6 +46,7 @@ deps="$web/deps"
 prefix="$deps/install"
 
 # The libraries' options and build_library, shared with the Windows build.
+# shellcheck disable=SC2034  # build_library in the sourced script runs it
 cross_cmake=(emcmake cmake)
 source scripts/cross-libraries.sh
 

@@ -37,25 +37,9 @@ install_missing() {
     # The Linux tools whose output the Windows ones must match, unless the
     # caller's build has them.
     [[ -n "${TAVREL_NATIVE_BUILD:-}" ]] ||
-      packages+=(g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev)
+      packages+=(g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev)
   fi
-  local missing=() package status
-  for package in "${packages[@]}"; do
-    status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-  done
-  [[ ${#missing[@]} -eq 0 ]] && return
-  echo "Installing: ${missing[*]}"
-  local as_root=()
-  [[ "$(id -u)" -eq 0 ]] || as_root=(sudo)
-  (
-    # One apt at a time among the project's own scripts (apt's list lock does not wait).
-    exec 9>"${TMPDIR:-/tmp}/tavrel-apt.lock"
-    flock 9
-    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 \
-      install -y -qq --no-install-recommends "${missing[@]}"
-  )
+  scripts/install-missing.sh "${packages[@]}"
 }
 
 deps="$windows/deps"
