@@ -161,6 +161,14 @@
       errorLines.push(text);
       console.warn(text);
     },
+    // The game's code, compiled since the page began (index.html).
+    instantiateWasm: (imports, receiveInstance) => {
+      window.tavrelWasm
+        .then((module) => WebAssembly.instantiate(module, imports)
+          .then((instance) => receiveInstance(instance, module)))
+        .catch((error) => stopped(`The game's code could not load: ${error}`));
+      return {};
+    },
     onRuntimeInitialized: () => {
       // The script, the wasm and the data are in; the game starts now.
       performance.mark('tavrel-runtime-initialized');
