@@ -43,9 +43,18 @@ function(tavrel_web_page target)
   target_link_options(${target} PRIVATE
     # The frame loop and the seed entry wait as they do on the desktop.
     -sASYNCIFY
-    # Code that never waits need not be able to pause: font rendering, PNG
-    # decoding, blitting and the solver, some 13% of the wasm.
-    "-sASYNCIFY_REMOVE=['FT_*','ft_*','tt_*','TT_*','af_*','ps_*','cff_*','t1_*','T1_*','sfnt_*','pfr_*','gray_*','stbi__*','SDL_Blit*','SDL_Convert*','SDL_FillRect*','Blit*','TTF_*','solver::*']"
+    # Only code that can be on the stack while the game waits is made able to
+    # pause, which keeps the wasm small and fast to compile and run: what the
+    # game reaches by direct calls, calls that exceptions may pass (they go
+    # out to JavaScript and back), and these, reached through virtual calls
+    # and function pointers: the platform operations' back end, the game's and
+    # the frame drivers' virtual functions, and JavaScript's way back in.
+    -sASYNCIFY_IGNORE_INDIRECT
+    "-sASYNCIFY_IMPORTS=['invoke_*']"
+    "-sASYNCIFY_ADD=['dynCall_*','dx_*','platform::SdlBackend::*','Tavrel::*','runEntryRoutine*','(anonymous namespace)::PlayerDriver::*','LineWatcher::*','main']"
+    # C++ that never waits, though exceptions may pass it: the solver, the
+    # picture checks, strings and the runtime's own.
+    "-sASYNCIFY_REMOVE=['solver::*','platform::readPictureFile*','platform::checkPixels*','platform::decodePixels*','platform::(anonymous namespace)::decode*','std::__2::basic_string*','__cxxabiv1::*','__cxa_*','operator new*']"
     -sALLOW_MEMORY_GROWTH=1
     # The page's buttons press keys through tavrel_press_key (SDL back end).
     "-sEXPORTED_RUNTIME_METHODS=['ccall']"

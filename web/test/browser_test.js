@@ -3,8 +3,9 @@
 // the hint to click when the page lacks the focus, a typed seed and moves
 // against the headless runner's frame for the same keys (in RGB565, the
 // canvas's own depth), the same moves made with the mouse and, on a phone, by
-// touch, the page's buttons, ?seed, a refused command line shown on the page,
-// Escape leading to the closed page and back, and no page errors anywhere.
+// touch, the page's buttons, ?seed, ?play watching a line, a refused command
+// line shown on the page, Escape leading to the closed page and back, and no
+// page errors anywhere.
 // Prints the site's sizes, the time from navigation to the first frame and the
 // CPU time of an idle frame as figures.
 //
@@ -480,6 +481,24 @@ const checks = [
     await waitForFrames(page, 1);
     expectSameFrame(await canvasFrame(page),
                     headlessFrame(['-', 'KEY_N', `input ${seed}`, '-', '-']));
+  }],
+  ['?play=N&moves=... watches the line, and R hands the seed\'s game to the player', async (page) => {
+    // At this speed every move is due in the first frames.
+    await loadFirstFrame(page, `?play=${seed}&moves=${moves.join('')}&speed=1000`);
+    await waitForFrames(page, 4);
+    const watched = await canvasFrame(page);
+    const start = headlessFrame(seedAndKeys([]));
+    const played = headlessFrame(seedAndKeys(moves));
+    // The block over the board says a line is being watched; elsewhere, what
+    // the moves changed shows as the keys' game has it.
+    const changed = played.rgb565.map((pixel, at) => pixel !== start.rgb565[at]);
+    const changedCount = changed.filter(Boolean).length;
+    const shownCount = changed.filter((isChanged, at) => isChanged &&
+                                       watched.rgb565[at] === played.rgb565[at]).length;
+    check(changedCount > 0 && shownCount >= 0.9 * changedCount,
+          `${shownCount} of the ${changedCount} pixels the moves change show their end`);
+    await pressForFrames(page, 'KeyR');
+    expectSameFrame(await canvasFrame(page), start);
   }],
   ['a refused command line shows the game\'s report on the page', async (page) => {
     await page.goto(`${siteUrl}?seed=1000000`, { waitUntil: 'commit' });
