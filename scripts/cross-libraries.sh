@@ -23,16 +23,14 @@ ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
 
 # Configures, builds and installs one library from its Debian source tree.
 build_library() {  # name source-tree cmake-options...
-  local name="$1" tree="$2"
+  local name="$1" tree="$2" log="$deps/build/$1.log" start=$SECONDS
   shift 2
-  echo "== building $name"
+  printf '== building %s ... ' "$name"
   rm -rf "$deps/build/$name"
-  "${cross_cmake[@]}" -S "$tree" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
+  { "${cross_cmake[@]}" -S "$tree" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log" 2>&1 ||
-    { tail -30 "$deps/build/$name.log"; return 1; }
-  cmake --build "$deps/build/$name" -j"$jobs" >>"$deps/build/$name.log" 2>&1 ||
-    { tail -30 "$deps/build/$name.log"; return 1; }
-  cmake --install "$deps/build/$name" >>"$deps/build/$name.log" 2>&1 ||
-    { tail -30 "$deps/build/$name.log"; return 1; }
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
+    cmake --build "$deps/build/$name" -j"$jobs" && cmake --install "$deps/build/$name"; } \
+    >"$log" 2>&1 || { echo "failed:"; tail -30 "$log"; return 1; }
+  echo "$((SECONDS - start)) s"
 }

@@ -130,14 +130,23 @@ build_zip() {
   echo "The game is in ${windows#"$root/"}/$package.zip ($(du -k "$windows/$package.zip" | cut -f1) KB)."
 }
 
-install_missing
-build_dependencies
-build_game
+# Runs one step and says how long it took.
+timed() {  # title command...
+  local title="$1" start=$SECONDS
+  shift
+  "$@"
+  echo "-- $title: $((SECONDS - start)) s"
+}
+
+timed "installing what is missing" install_missing
+timed "the libraries" build_dependencies
+timed "the game's build" build_game
 build_zip
 if [[ "$mode" == test ]]; then
   echo "== Windows tests under wine"
   # One X server with a window manager for the whole run: the game's window
   # and the error box need one, and wine's programs start faster beside it.
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  timed "the tests under wine" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
     windows/test/wine_tests.sh "$root" "$game" "$windows/$package.zip" "${TAVREL_NATIVE_BUILD:-}"
 fi
+echo "-- in all: $SECONDS s"

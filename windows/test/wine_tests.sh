@@ -21,6 +21,13 @@ fail() {
   failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
+# Each part of the run, and how long it took.
+part_title="" part_start=0
+part() {  # title of the next part, none after the last
+  [[ -z "$part_title" ]] || echo "-- $part_title: $((SECONDS - part_start)) s"
+  part_title="${1:-}" part_start=$SECONDS
+  [[ -z "$part_title" ]] || echo "== $part_title"
+}
 
 # One wine prefix inside the build folder and one wineserver for the whole
 # run: each program then starts in a tenth of a second instead of seconds.
@@ -28,8 +35,9 @@ export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree
 openbox >/dev/null 2>&1 &
 window_manager=$!
 trap 'wineserver -k 2>/dev/null || true; kill "$window_manager" 2>/dev/null || true' EXIT
+part "starting wine"
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  echo "== making the wine prefix"
+  echo "making the wine prefix"
   wineboot --init >/dev/null 2>&1
   wineserver -w
 fi
@@ -40,14 +48,14 @@ wine "$game/tavrel.exe" --help >/dev/null 2>&1 </dev/null || true
 
 linux_tools() {
   if [[ -n "$native" ]]; then return; fi
-  echo "== building the Linux tools to compare with"
+  part "building the Linux tools to compare with"
   native="$windows/native"
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF \
     -DTAVREL_BENCHMARKS=OFF >"$windows/native.log" 2>&1 || { tail -30 "$windows/native.log"; exit 1; }
   cmake --build "$native" --target tavrel-demo tavrel-replay tavrel-solve -j2 >>"$windows/native.log"
 }
 
-echo "== unit tests under wine"
+part "unit tests under wine"
 # Left out: the key map's open-file count, which reads /proc/self/fd, under
 # wine the descriptors of wine itself. (tests/CMakeLists.txt names the test
 # programs the Windows build leaves out.)
@@ -62,7 +70,7 @@ mkdir -p "$player"
 (cd "$player" && unzip -q "$zip")
 folder="$(echo "$player"/tavrel-*-win64)"
 
-echo "== the headless runner's frames"
+part "the headless runner's frames"
 for build in linux windows; do
   mkdir -p "$work/frames-$build"
   cp -r "$folder/data" "$folder/config" "$work/frames-$build/"
@@ -99,7 +107,7 @@ for shot in "$work/frames-linux"/*.png; do
 done
 ((shots >= 6)) && pass "$shots frames equal Linux's, pixel for pixel" || fail "only $shots frames"
 
-echo "== tavrel-replay.exe and tavrel-solve.exe against the Linux tools"
+part "tavrel-replay.exe and tavrel-solve.exe against the Linux tools"
 # Each case: the tool, its arguments, and its standard input.
 cases=(
   "replay|123 222296357|"
@@ -139,7 +147,7 @@ else
   fail "tavrel-solve.exe --output 'lösungen.txt' differs from Linux's"
 fi
 
-echo "== the game from the unpacked ZIP"
+part "the game from the unpacked ZIP"
 app_data="$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')"
 own="$(winepath -u "$app_data")/tavrel"
 rm -rf "$own"
@@ -231,6 +239,7 @@ report="$(tr -d '\r' <"$work/broken.out")"
   pass "status 1, and the report names the picture on standard error" ||
   fail "status $game_status, standard error: $report"
 
+part
 if ((failures > 0)); then
   echo "Windows tests: $failures failed"
   exit 1
