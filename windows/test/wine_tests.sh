@@ -105,7 +105,7 @@ for shot in "$work/frames-linux"/*.png; do
     fail "frame $name differs from Linux's"
   fi
 done
-((shots >= 6)) && pass "$shots frames equal Linux's, pixel for pixel" || fail "only $shots frames"
+if ((shots >= 6)); then pass "$shots frames equal Linux's, pixel for pixel"; else fail "only $shots frames"; fi
 
 part "tavrel-replay.exe and tavrel-solve.exe against the Linux tools"
 # Each case: the tool, its arguments, and its standard input.
@@ -197,8 +197,8 @@ if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | 
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   sleep 0.5
   read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  [[ "$width x $height" == "300 x 450" ]] && pass "the window is 300x450" ||
-    fail "the window is ${width}x$height, not 300x450"
+  if [[ "$width x $height" == "300 x 450" ]]; then pass "the window is 300x450"
+  else fail "the window is ${width}x$height, not 300x450"; fi
   for key in n 1 2 3 Return 2; do hold "$key"; done
   import -window "$window" "$work/window-fed.png" 2>/dev/null || true
   if [[ -f "$work/window-fed.png" ]] &&
@@ -210,8 +210,8 @@ if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | 
   hold Escape
   game_status=0
   wait "$game_pid" || game_status=$?
-  [[ "$game_status" == 0 ]] && pass "Escape ends the game with status 0" ||
-    fail "the game ended with status $game_status after Escape: $(cat "$work/window.out")"
+  if [[ "$game_status" == 0 ]]; then pass "Escape ends the game with status 0"
+  else fail "the game ended with status $game_status after Escape: $(cat "$work/window.out")"; fi
 else
   fail "no window titled tavrel"
   kill "$game_pid" 2>/dev/null || true
@@ -235,9 +235,11 @@ fi
 game_status=0
 wait "$game_pid" || game_status=$?
 report="$(tr -d '\r' <"$work/broken.out")"
-[[ "$game_status" == 1 && "$report" == "PictureLoadError: StackImage"* ]] &&
-  pass "status 1, and the report names the picture on standard error" ||
+if [[ "$game_status" == 1 && "$report" == "PictureLoadError: StackImage"* ]]; then
+  pass "status 1, and the report names the picture on standard error"
+else
   fail "status $game_status, standard error: $report"
+fi
 
 part
 if ((failures > 0)); then
