@@ -92,7 +92,7 @@ if [[ -z "$version" || "$version" != "${versions[0]}" ]]; then
       fetched="$candidate"
       break
     fi
-    echo "$output" | grep -v '^dpkg-source: info' >&2 || true
+    echo "$output" | grep -v -e '^dpkg-source: info' -e 'unsandboxed as root' >&2 || true
     echo "$0: $package $candidate cannot be fetched; trying an older version" >&2
     rm -rf "$home"
   done
