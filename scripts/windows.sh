@@ -36,10 +36,10 @@ install_missing() {
   scripts/install-missing.sh "${packages[@]}"
 }
 
-# What only the tests need: wine above all, whose download and unpacking take
-# minutes of the network and the disk while the builds take the processors.
-# Installed beside the builds, after the sources are fetched (one apt at a
-# time); join_test_packages waits for it.
+# What only the tests need: wine above all, whose download and unpacking wait
+# on the network and the disk while the builds take the processors. Installed
+# beside the builds, once the sources are fetched (one apt at a time);
+# join_test_packages waits for it and fails the run if it failed.
 test_packages_log="$windows/test-packages.log"
 start_test_packages() {
   # wine runs the programs; a window manager on Xvfb gives the game's window
