@@ -78,13 +78,25 @@ image_options+=(-DSDL2IMAGE_PNG_SAVE=ON)
 png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF)
 gtest_options=(-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON)
 
-# FreeType and libpng need no SDL2: they are built on one processor while
-# SDL2's configure, which checks the C library one function at a time for a
-# minute and more, takes the other.
+# GoogleTest, for the tests, from the sources Debian ships with libgtest-dev;
+# built again with the libraries (which empty $deps) or with a new version.
+build_gtest() {
+  [[ "$mode" == test ]] || return 0
+  local stamp
+  stamp="$(printf '%s\n' "$(dpkg-query -W -f='${Version}' libgtest-dev)" "${gtest_options[*]}")"
+  [[ -f "$deps/gtest-stamp" && "$(cat "$deps/gtest-stamp")" == "$stamp" ]] && return
+  build_library GoogleTest /usr/src/googletest "${gtest_options[@]}"
+  echo "$stamp" >"$deps/gtest-stamp"
+}
+
+# FreeType, libpng and GoogleTest need no SDL2: they are built on one
+# processor while SDL2's configure, which checks the C library one function
+# at a time for a minute and more, takes the other.
 build_beside_sdl() {
   local jobs=1
   build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
   build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
+  build_gtest
 }
 build_all_libraries() {
   local beside status=0
@@ -103,15 +115,8 @@ build_dependencies() {
   # say whether the libraries built before still stand.
   build_libraries "$(x86_64-w64-mingw32-g++-posix --version | sed -n 1p)" \
     "$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
-  [[ "$mode" == test ]] || return 0
-  # GoogleTest from the sources Debian ships with libgtest-dev, for the tests.
-  local gtest_stamp
-  gtest_stamp="$(printf '%s\n' "$(cat "$deps/stamp")" "$(dpkg-query -W -f='${Version}' libgtest-dev)" \
-    "${gtest_options[*]}")"
-  if [[ ! -f "$deps/gtest-stamp" || "$(cat "$deps/gtest-stamp")" != "$gtest_stamp" ]]; then
-    build_library GoogleTest /usr/src/googletest "${gtest_options[@]}"
-    echo "$gtest_stamp" >"$deps/gtest-stamp"
-  fi
+  # Libraries that stand from a build without the tests stand without it.
+  build_gtest
 }
 
 version="$(sed -n 's/^project(tavrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
