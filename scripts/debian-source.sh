@@ -86,11 +86,13 @@ if [[ -z "$version" || "$version" != "${versions[0]}" ]]; then
     echo "Fetching Debian's source of $package $candidate" >&2
     rm -rf "$home"
     mkdir -p "$home"
-    if (cd "$home" && apt-get source -qq "$package=$candidate" >&2); then
+    # dpkg-source's account of the unpacking only on failure.
+    if output="$(cd "$home" && apt-get source -qq "$package=$candidate" 2>&1)"; then
       touch "$home/.unpacked"
       fetched="$candidate"
       break
     fi
+    echo "$output" | grep -v -e '^dpkg-source: info' -e 'unsandboxed as root' >&2 || true
     echo "$0: $package $candidate cannot be fetched; trying an older version" >&2
     rm -rf "$home"
   done

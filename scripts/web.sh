@@ -65,32 +65,17 @@ build_zlib() {  # source-tree
 png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
   -DSKIP_INSTALL_PROGRAMS=ON)
 
+build_all_libraries() {
+  build_zlib "${source_tree[zlib]}"
+  build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
+  build_library SDL2 "${source_tree[libsdl2]}" "${sdl_options[@]}"
+  build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
+  build_library SDL2_image "${source_tree[libsdl2-image]}" "${image_options[@]}"
+  build_library SDL2_ttf "${source_tree[libsdl2-ttf]}" "${ttf_options[@]}"
+}
 build_dependencies() {
-  local sdl image ttf freetype zlib png
-  sdl="$(scripts/debian-source.sh libsdl2 "$web/src")"
-  image="$(scripts/debian-source.sh libsdl2-image "$web/src")"
-  ttf="$(scripts/debian-source.sh libsdl2-ttf "$web/src")"
-  freetype="$(scripts/debian-source.sh freetype "$web/src")"
-  zlib="$(scripts/debian-source.sh zlib "$web/src")"
-  png="$(scripts/debian-source.sh libpng1.6 "$web/src")"
-  # The source trees' folders name their versions; with Emscripten's and the
-  # options they say whether the libraries built before still stand.
-  local stamp
-  stamp="$(printf '%s\n' "$(emcc --version | sed -n 1p)" "${sdl#"$web/"}" "${image#"$web/"}" \
-    "${ttf#"$web/"}" "${freetype#"$web/"}" "${zlib#"$web/"}" "${png#"$web/"}" \
-    "${sdl_options[*]}" "${freetype_options[*]}" "${image_options[*]}" "${ttf_options[*]}" \
-    "${png_options[*]}")"
-  if [[ -f "$deps/stamp" && "$(cat "$deps/stamp")" == "$stamp" ]]; then return; fi
-
-  rm -rf "$deps"
-  mkdir -p "$deps/build"
-  build_zlib "$zlib"
-  build_library libpng "$png" "${png_options[@]}"
-  build_library SDL2 "$sdl" "${sdl_options[@]}"
-  build_library FreeType "$freetype" "${freetype_options[@]}"
-  build_library SDL2_image "$image" "${image_options[@]}"
-  build_library SDL2_ttf "$ttf" "${ttf_options[@]}"
-  echo "$stamp" >"$deps/stamp"
+  fetch_sources "$web/src" libsdl2 libsdl2-image libsdl2-ttf freetype zlib libpng1.6
+  build_libraries "$(emcc --version | sed -n 1p)"
 }
 
 # The game on the libraries above, and the site around it.

@@ -25,21 +25,41 @@ windows="$root/build/windows"
 jobs="$(nproc)"
 ((jobs > 2)) && jobs=2
 
+# What the libraries and the game's build need, installed first.
 install_missing() {
   # cmake, make: the builds; dpkg-dev: the Debian sources; fonts-dejavu-core:
-  # the font the game writes with, shipped in data/; icoutils: the icon.
+  # the font the game writes with, shipped in data/; icoutils: the icon;
+  # libgtest-dev: GoogleTest's sources, for the tests.
   local packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make dpkg-dev
     fonts-dejavu-core icoutils zip)
-  if [[ "$mode" == test ]]; then
-    # wine runs the programs; libgtest-dev brings GoogleTest's sources; a
-    # window manager on Xvfb gives the game's window the keyboard.
-    packages+=(wine64 wine libgtest-dev xvfb xauth openbox xdotool x11-utils unzip imagemagick)
-    # The Linux tools whose output the Windows ones must match, unless the
-    # caller's build has them.
-    [[ -n "${TAVREL_NATIVE_BUILD:-}" ]] ||
-      packages+=(g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev)
-  fi
+  [[ "$mode" != test ]] || packages+=(libgtest-dev)
   scripts/install-missing.sh "${packages[@]}"
+}
+
+# What only the tests need: wine above all, whose download and unpacking wait
+# on the network and the disk while the builds take the processors. Installed
+# beside the builds, once the sources are fetched (one apt at a time);
+# join_test_packages waits for it and fails the run if it failed.
+test_packages_log="$windows/test-packages.log"
+start_test_packages() {
+  # wine runs the programs; a window manager on Xvfb gives the game's window
+  # the keyboard.
+  local packages=(wine64 wine xvfb xauth openbox xdotool x11-utils unzip imagemagick)
+  # The Linux tools whose output the Windows ones must match, unless the
+  # caller's build has them.
+  [[ -n "${TAVREL_NATIVE_BUILD:-}" ]] ||
+    packages+=(g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev)
+  mkdir -p "$windows"
+  scripts/install-missing.sh "${packages[@]}" >"$test_packages_log" 2>&1 &
+  test_packages=$!
+}
+join_test_packages() {
+  wait "$test_packages" || {
+    cat "$test_packages_log"
+    echo "$0: installing the test packages failed (above)" >&2
+    return 1
+  }
+  cat "$test_packages_log"
 }
 
 deps="$windows/deps"
@@ -48,49 +68,55 @@ cross_cmake=(cmake -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake"
   -DTAVREL_WINDOWS_DEPS="$prefix")
 source scripts/cross-libraries.sh
 
-# Windows draws through its own GDI: no Direct3D, DirectX, XInput or Vulkan.
-sdl_options+=(-DSDL_RENDER_D3D=OFF -DSDL_DIRECTX=OFF -DSDL_XINPUT=OFF -DSDL_WASAPI=OFF
-  -DSDL_VULKAN=OFF)
+# Windows draws through its own GDI: no Direct3D, DirectX, XInput or Vulkan,
+# and no SDL_Renderer (the game draws on the window's surface).
+sdl_options+=(-DSDL_RENDER=OFF -DSDL_RENDER_D3D=OFF -DSDL_DIRECTX=OFF -DSDL_XINPUT=OFF
+  -DSDL_WASAPI=OFF -DSDL_VULKAN=OFF)
 # The headless runner's screenshots (tavrel-demo's `shot`).
 image_options+=(-DSDL2IMAGE_PNG_SAVE=ON)
 # The game checks its pictures with libpng itself.
-png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF)
+png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF)
 gtest_options=(-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON)
 
-build_dependencies() {
-  local sdl image ttf freetype png
-  sdl="$(scripts/debian-source.sh libsdl2 "$windows/src")"
-  image="$(scripts/debian-source.sh libsdl2-image "$windows/src")"
-  ttf="$(scripts/debian-source.sh libsdl2-ttf "$windows/src")"
-  freetype="$(scripts/debian-source.sh freetype "$windows/src")"
-  png="$(scripts/debian-source.sh libpng1.6 "$windows/src")"
-  # The source trees' folders name their versions; with the compiler's, zlib's
-  # and the options they say whether the libraries built before still stand.
-  local stamp
-  stamp="$(printf '%s\n' "$(x86_64-w64-mingw32-g++-posix --version | sed -n 1p)" \
-    "$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)" "${sdl#"$windows/"}" \
-    "${image#"$windows/"}" "${ttf#"$windows/"}" "${freetype#"$windows/"}" "${png#"$windows/"}" \
-    "${sdl_options[*]}" "${freetype_options[*]}" "${image_options[*]}" "${ttf_options[*]}" \
-    "${png_options[*]}")"
-  if [[ ! -f "$deps/stamp" || "$(cat "$deps/stamp")" != "$stamp" ]]; then
-    rm -rf "$deps"
-    mkdir -p "$deps/build"
-    build_library SDL2 "$sdl" "${sdl_options[@]}"
-    build_library FreeType "$freetype" "${freetype_options[@]}"
-    build_library SDL2_image "$image" "${image_options[@]}"
-    build_library SDL2_ttf "$ttf" "${ttf_options[@]}"
-    build_library libpng "$png" "${png_options[@]}"
-    echo "$stamp" >"$deps/stamp"
-  fi
+# GoogleTest, for the tests, from the sources Debian ships with libgtest-dev;
+# built again with the libraries (which empty $deps) or with a new version.
+build_gtest() {
   [[ "$mode" == test ]] || return 0
-  # GoogleTest from the sources Debian ships with libgtest-dev, for the tests.
-  local gtest_stamp
-  gtest_stamp="$(printf '%s\n' "$stamp" "$(dpkg-query -W -f='${Version}' libgtest-dev)" \
-    "${gtest_options[*]}")"
-  if [[ ! -f "$deps/gtest-stamp" || "$(cat "$deps/gtest-stamp")" != "$gtest_stamp" ]]; then
-    build_library GoogleTest /usr/src/googletest "${gtest_options[@]}"
-    echo "$gtest_stamp" >"$deps/gtest-stamp"
-  fi
+  local stamp
+  stamp="$(printf '%s\n' "$(dpkg-query -W -f='${Version}' libgtest-dev)" "${gtest_options[*]}")"
+  [[ -f "$deps/gtest-stamp" && "$(cat "$deps/gtest-stamp")" == "$stamp" ]] && return
+  build_library GoogleTest /usr/src/googletest "${gtest_options[@]}"
+  echo "$stamp" >"$deps/gtest-stamp"
+}
+
+# FreeType, libpng and GoogleTest need no SDL2: they are built on one
+# processor while SDL2's configure, which checks the C library one function
+# at a time for a minute and more, takes the other.
+build_beside_sdl() {
+  local jobs=1
+  build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
+  build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
+  build_gtest
+}
+build_all_libraries() {
+  local beside status=0
+  build_beside_sdl >"$deps/build/beside.out" 2>&1 &
+  beside=$!
+  build_library SDL2 "${source_tree[libsdl2]}" "${sdl_options[@]}"
+  build_library SDL2_image "${source_tree[libsdl2-image]}" "${image_options[@]}"
+  wait "$beside" || status=$?
+  cat "$deps/build/beside.out"
+  ((status == 0)) || return 1
+  build_library SDL2_ttf "${source_tree[libsdl2-ttf]}" "${ttf_options[@]}"
+}
+
+build_dependencies() {
+  # The versions of the compiler and of zlib, with the trees and the options,
+  # say whether the libraries built before still stand.
+  build_libraries "$(x86_64-w64-mingw32-g++-posix --version | sed -n 1p)" \
+    "$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
+  # Libraries that stand from a build without the tests stand without it.
+  build_gtest
 }
 
 version="$(sed -n 's/^project(tavrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
@@ -103,7 +129,9 @@ build_game() {
   local tests=OFF emulator=()
   if [[ "$mode" == test ]]; then
     tests=ON
-    emulator=(-DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)")
+    # By name: wine may still be on its way in (start_test_packages); ctest
+    # finds it on the PATH when the tests run.
+    emulator=(-DCMAKE_CROSSCOMPILING_EMULATOR=wine)
   fi
   "${cross_cmake[@]}" -S . -B "$game" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS="$tests" \
     -DTAVREL_BENCHMARKS=OFF "${emulator[@]}" >"$windows/game.log" 2>&1 ||
@@ -130,14 +158,26 @@ build_zip() {
   echo "The game is in ${windows#"$root/"}/$package.zip ($(du -k "$windows/$package.zip" | cut -f1) KB)."
 }
 
-install_missing
-build_dependencies
-build_game
+# Runs one step and says how long it took.
+timed() {  # title command...
+  local title="$1" start=$SECONDS
+  shift
+  "$@"
+  echo "-- $title: $((SECONDS - start)) s"
+}
+
+timed "installing what is missing" install_missing
+fetch_sources "$windows/src" libsdl2 libsdl2-image libsdl2-ttf freetype libpng1.6
+[[ "$mode" != test ]] || start_test_packages
+timed "the libraries" build_dependencies
+timed "the game's build" build_game
 build_zip
 if [[ "$mode" == test ]]; then
+  timed "installing what the tests need, beside the builds" join_test_packages
   echo "== Windows tests under wine"
   # One X server with a window manager for the whole run: the game's window
   # and the error box need one, and wine's programs start faster beside it.
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+  timed "the tests under wine" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
     windows/test/wine_tests.sh "$root" "$game" "$windows/$package.zip" "${TAVREL_NATIVE_BUILD:-}"
 fi
+echo "-- in all: $SECONDS s"

@@ -21,6 +21,13 @@ fail() {
   failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
+# Each part of the run, and how long it took.
+part_title="" part_start=0
+part() {  # title of the next part, none after the last
+  [[ -z "$part_title" ]] || echo "-- $part_title: $((SECONDS - part_start)) s"
+  part_title="${1:-}" part_start=$SECONDS
+  [[ -z "$part_title" ]] || echo "== $part_title"
+}
 
 # One wine prefix inside the build folder and one wineserver for the whole
 # run: each program then starts in a tenth of a second instead of seconds.
@@ -28,8 +35,9 @@ export WINEPREFIX="$windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree
 openbox >/dev/null 2>&1 &
 window_manager=$!
 trap 'wineserver -k 2>/dev/null || true; kill "$window_manager" 2>/dev/null || true' EXIT
+part "starting wine"
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  echo "== making the wine prefix"
+  echo "making the wine prefix"
   wineboot --init >/dev/null 2>&1
   wineserver -w
 fi
@@ -40,14 +48,14 @@ wine "$game/tavrel.exe" --help >/dev/null 2>&1 </dev/null || true
 
 linux_tools() {
   if [[ -n "$native" ]]; then return; fi
-  echo "== building the Linux tools to compare with"
+  part "building the Linux tools to compare with"
   native="$windows/native"
   cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF \
     -DTAVREL_BENCHMARKS=OFF >"$windows/native.log" 2>&1 || { tail -30 "$windows/native.log"; exit 1; }
   cmake --build "$native" --target tavrel-demo tavrel-replay tavrel-solve -j2 >>"$windows/native.log"
 }
 
-echo "== unit tests under wine"
+part "unit tests under wine"
 # Left out: the key map's open-file count, which reads /proc/self/fd, under
 # wine the descriptors of wine itself. (tests/CMakeLists.txt names the test
 # programs the Windows build leaves out.)
@@ -62,7 +70,7 @@ mkdir -p "$player"
 (cd "$player" && unzip -q "$zip")
 folder="$(echo "$player"/tavrel-*-win64)"
 
-echo "== the headless runner's frames"
+part "the headless runner's frames"
 for build in linux windows; do
   mkdir -p "$work/frames-$build"
   cp -r "$folder/data" "$folder/config" "$work/frames-$build/"
@@ -97,9 +105,9 @@ for shot in "$work/frames-linux"/*.png; do
     fail "frame $name differs from Linux's"
   fi
 done
-((shots >= 6)) && pass "$shots frames equal Linux's, pixel for pixel" || fail "only $shots frames"
+if ((shots >= 6)); then pass "$shots frames equal Linux's, pixel for pixel"; else fail "only $shots frames"; fi
 
-echo "== tavrel-replay.exe and tavrel-solve.exe against the Linux tools"
+part "tavrel-replay.exe and tavrel-solve.exe against the Linux tools"
 # Each case: the tool, its arguments, and its standard input.
 cases=(
   "replay|123 222296357|"
@@ -139,7 +147,7 @@ else
   fail "tavrel-solve.exe --output 'lösungen.txt' differs from Linux's"
 fi
 
-echo "== the game from the unpacked ZIP"
+part "the game from the unpacked ZIP"
 app_data="$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')"
 own="$(winepath -u "$app_data")/tavrel"
 rm -rf "$own"
@@ -189,8 +197,8 @@ if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | 
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   sleep 0.5
   read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-  [[ "$width x $height" == "300 x 450" ]] && pass "the window is 300x450" ||
-    fail "the window is ${width}x$height, not 300x450"
+  if [[ "$width x $height" == "300 x 450" ]]; then pass "the window is 300x450"
+  else fail "the window is ${width}x$height, not 300x450"; fi
   for key in n 1 2 3 Return 2; do hold "$key"; done
   import -window "$window" "$work/window-fed.png" 2>/dev/null || true
   if [[ -f "$work/window-fed.png" ]] &&
@@ -202,8 +210,8 @@ if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | 
   hold Escape
   game_status=0
   wait "$game_pid" || game_status=$?
-  [[ "$game_status" == 0 ]] && pass "Escape ends the game with status 0" ||
-    fail "the game ended with status $game_status after Escape: $(cat "$work/window.out")"
+  if [[ "$game_status" == 0 ]]; then pass "Escape ends the game with status 0"
+  else fail "the game ended with status $game_status after Escape: $(cat "$work/window.out")"; fi
 else
   fail "no window titled tavrel"
   kill "$game_pid" 2>/dev/null || true
@@ -227,10 +235,13 @@ fi
 game_status=0
 wait "$game_pid" || game_status=$?
 report="$(tr -d '\r' <"$work/broken.out")"
-[[ "$game_status" == 1 && "$report" == "PictureLoadError: StackImage"* ]] &&
-  pass "status 1, and the report names the picture on standard error" ||
+if [[ "$game_status" == 1 && "$report" == "PictureLoadError: StackImage"* ]]; then
+  pass "status 1, and the report names the picture on standard error"
+else
   fail "status $game_status, standard error: $report"
+fi
 
+part
 if ((failures > 0)); then
   echo "Windows tests: $failures failed"
   exit 1
