@@ -35,6 +35,22 @@ build_library() {  # name source-tree cmake-options...
   echo "$((SECONDS - start)) s"
 }
 
+# SDL2 and SDL2_image, while the caller's build_beside_sdl builds the other
+# libraries on one processor beside them (SDL2's configure checks the C library
+# one function at a time, for a minute and more, and leaves the other idle);
+# then SDL2_ttf, which needs SDL2 and FreeType.
+build_all_libraries() {
+  local beside status=0
+  build_beside_sdl >"$deps/build/beside.out" 2>&1 &
+  beside=$!
+  build_library SDL2 "${source_tree[libsdl2]}" "${sdl_options[@]}"
+  build_library SDL2_image "${source_tree[libsdl2-image]}" "${image_options[@]}"
+  wait "$beside" || status=$?
+  cat "$deps/build/beside.out"
+  ((status == 0)) || return 1
+  build_library SDL2_ttf "${source_tree[libsdl2-ttf]}" "${ttf_options[@]}"
+}
+
 # Debian's source trees of the libraries, by source package: source_tree[libsdl2]...
 declare -A source_tree
 source_packages=() sources=""

@@ -53,25 +53,25 @@ source scripts/cross-libraries.sh
 # zlib with its own configure script: Debian's patch to its CMake build leaves
 # no static library to build.
 build_zlib() {  # source-tree
-  echo "== building zlib"
-  local tree="$deps/build/zlib" log="$deps/build/zlib.log"
+  printf '== building zlib ... '
+  local tree="$deps/build/zlib" log="$deps/build/zlib.log" start=$SECONDS
   rm -rf "$tree"
   cp -a "$1" "$tree"
   (cd "$tree" && emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"$jobs" libz.a && emmake make install) >"$log" 2>&1 ||
-    { tail -30 "$log"; return 1; }
+    { echo "failed:"; tail -30 "$log"; return 1; }
+  echo "$((SECONDS - start)) s"
 }
 # The game checks its pictures with libpng itself.
 png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
   -DSKIP_INSTALL_PROGRAMS=ON)
 
-build_all_libraries() {
+# Beside SDL2 (build_all_libraries): zlib, then libpng and FreeType on it.
+build_beside_sdl() {
+  local jobs=1
   build_zlib "${source_tree[zlib]}"
   build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
-  build_library SDL2 "${source_tree[libsdl2]}" "${sdl_options[@]}"
   build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
-  build_library SDL2_image "${source_tree[libsdl2-image]}" "${image_options[@]}"
-  build_library SDL2_ttf "${source_tree[libsdl2-ttf]}" "${ttf_options[@]}"
 }
 build_dependencies() {
   fetch_sources "$web/src" libsdl2 libsdl2-image libsdl2-ttf freetype zlib libpng1.6

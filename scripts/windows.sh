@@ -89,27 +89,13 @@ build_gtest() {
   echo "$stamp" >"$deps/gtest-stamp"
 }
 
-# FreeType, libpng and GoogleTest need no SDL2: they are built on one
-# processor while SDL2's configure, which checks the C library one function
-# at a time for a minute and more, takes the other.
+# Beside SDL2 (build_all_libraries): what needs no SDL2.
 build_beside_sdl() {
   local jobs=1
   build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
   build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
   build_gtest
 }
-build_all_libraries() {
-  local beside status=0
-  build_beside_sdl >"$deps/build/beside.out" 2>&1 &
-  beside=$!
-  build_library SDL2 "${source_tree[libsdl2]}" "${sdl_options[@]}"
-  build_library SDL2_image "${source_tree[libsdl2-image]}" "${image_options[@]}"
-  wait "$beside" || status=$?
-  cat "$deps/build/beside.out"
-  ((status == 0)) || return 1
-  build_library SDL2_ttf "${source_tree[libsdl2-ttf]}" "${ttf_options[@]}"
-}
-
 build_dependencies() {
   # The versions of the compiler and of zlib, with the trees and the options,
   # say whether the libraries built before still stand.
