@@ -202,8 +202,8 @@ TEST_P(Artwork, TutorialPagesLetTheBoardShowAndKeepWhatTheyExplainInView) {
 // The web page's app icons too, at the sizes of its manifest.
 TEST_P(Artwork, IconsHaveEverySizeWithClearCornersAndAnOpaqueBody) {
     const std::pair<int, fs::path> icons[] = {
-        {32, "tavrel_32.png"},        {48, "tavrel_48.png"},          {64, "tavrel_64.png"},
-        {128, "tavrel_128.png"},      {256, "tavrel_256.png"},        {192, "web/tavrel_192.png"},
+        {32, "tavrel_32.png"},       {48, "tavrel_48.png"},   {64, "tavrel_64.png"},
+        {128, "tavrel_128.png"},     {256, "tavrel_256.png"}, {192, "web/tavrel_192.png"},
         {512, "web/tavrel_512.png"},
     };
     for (const auto& [size, name] : icons) {
@@ -242,7 +242,8 @@ TEST_P(Artwork, MaskableIconFillsItsSquareAndKeepsTheCaseInsideTheSafeCircle) {
         const SDL_Colour& pixel = picture.at(x, y);
         const SDL_Colour& edge = picture.at(0, y);
         return std::abs(pixel.r - edge.r) + std::abs(pixel.g - edge.g) +
-                   std::abs(pixel.b - edge.b) > 24;
+                   std::abs(pixel.b - edge.b) >
+               24;
     };
     int drawnOutside = 0;
     int drawnInside = 0;

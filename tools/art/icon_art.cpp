@@ -56,7 +56,8 @@ Image icon(FontShelf& fonts, int size) {
 Image maskableIcon(FontShelf& fonts, int size) {
     Image image(size, size);
     const Box whole{0, 0, float(size), float(size)};
-    image.fill(whole, [](float, float) { return true; }, caseGradient(whole));
+    image.fill(
+        whole, [](float, float) { return true; }, caseGradient(whole));
     // Launchers keep at least the circle of 80% of the side: the icon's
     // corners, at 0.6 of the side, fall just inside it.
     const int inner = int(std::lround(size * 0.6));
