@@ -49,7 +49,7 @@ const contentTypes = {
 
 // What the server serves: the site's folder, or another build of it; or no
 // answer at all, as with the network gone.
-const served = { folder: siteFolder, reachable: true };
+const served = { folder: siteFolder, reachable: true, asked: [] };
 
 function serveSite() {
   const server = http.createServer((request, response) => {
@@ -60,6 +60,7 @@ function serveSite() {
     const { pathname } = new URL(request.url, 'http://127.0.0.1');
     const name = pathname === sitePath ? 'index.html' : pathname.slice(sitePath.length);
     const type = contentTypes[path.extname(name)];
+    served.asked.push(name);
     if (!pathname.startsWith(sitePath) || name.includes('/') || !type) {
       response.writeHead(404).end();
       return;
@@ -668,12 +669,15 @@ const checks = [
       fs.rmSync(half, { recursive: true, force: true });
     }
   }],
-  ['a return visit starts from the kept build', async (page) => {
+  ['a return visit starts from the kept build, asking the server for its worker alone', async (page) => {
     await loadFirstFrame(page);
     await waitForServiceWorker(page);
     for (let visit = 0; visit < 3; ++visit) {
+      served.asked = [];
       await page.goto(siteUrl, { waitUntil: 'commit' });
       returnFrameTimes.push((await waitForFirstFrame(page)).drawn);
+      const others = served.asked.filter((name) => name !== 'service-worker.js');
+      check(others.length === 0, `a return visit asked the server for ${others.join(', ')}`);
     }
   }],
   ['Escape closes the game, the page says so and plays again', async (page) => {
