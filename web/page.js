@@ -78,6 +78,9 @@
     }
   }
 
+  // The page's other scripts press keys the same way (access.js: the moves).
+  window.tavrelPage = { pressKey };
+
   // New game takes the seed typed beside it, for screens without a keyboard;
   // with none, the game's own seed entry opens (a tap on the board cancels it).
   function newGame() {
@@ -133,6 +136,7 @@
 
   function showPanel(id) {
     running = false;
+    window.tavrelAccess.playing(false);
     canvas.hidden = true;
     controls.hidden = true;
     loading.hidden = true;
@@ -174,6 +178,7 @@
       performance.mark('tavrel-runtime-initialized');
       loading.hidden = true;
       controls.hidden = false;
+      window.tavrelAccess.playing(true);
       fitBoard();
     },
     // 0 after a quit; otherwise the game wrote its report on standard error.
