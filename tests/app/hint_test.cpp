@@ -279,18 +279,17 @@ bool canGoOnSomeday(const solver::Board& start) {
     std::vector<solver::Board> reached{start};
     for (std::size_t next = 0; next < reached.size(); ++next) {
         const solver::Board board = reached[next];
-        solver::Board merged = board;
-        if (board.canFeed() || merged.merge() != 0) return true;
+        const auto can = [&](MoveKind kind, int r) {
+            return rules::placesOf(board.count, board.registers, MoveCommand{kind, r}).has_value();
+        };
+        if (can(MoveKind::feed, 0) || can(MoveKind::merge, 0)) return true;
         for (int r = 0; r < solver::registerCount; ++r) {
             for (bool pop : {true, false}) {
                 solver::Board moved = board;
-                if (pop ? !moved.canPop(r) : !moved.canPush(r)) continue;
+                if (!can(pop ? MoveKind::pop : MoveKind::push, r)) continue;
                 pop ? moved.pop(r) : moved.push(r);
-                const bool seen = std::any_of(reached.begin(), reached.end(), [&](const auto& b) {
-                    return b.stack == moved.stack && b.count == moved.count &&
-                           b.registers == moved.registers;
-                });
-                if (!seen) reached.push_back(moved);
+                if (std::find(reached.begin(), reached.end(), moved) == reached.end())
+                    reached.push_back(moved);
             }
         }
     }
