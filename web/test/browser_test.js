@@ -714,6 +714,43 @@ const checks = [
     await pressForFrames(page, 'KeyR');
     expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
   }],
+  ['the live region says what each move did, the text board shows the board', async (page) => {
+    await loadFirstFrame(page);
+    await typeSeed(page, seed);
+    // Seed 123's moves as tavrel-replay plays them: feeds, pops, a merge, a push.
+    const expected = [
+      'fed a 1 to the stack, score 5',
+      'fed a 4 to the stack, score 10',
+      'fed a 1 to the stack, score 15',
+      'fed a 1 to the stack, score 20',
+      'popped a 1 to register 0, score 18',
+      'popped a 1 to register 1, score 16',
+      'popped a 4 to register 2, score 14',
+      'merged two 1s into 2, score 14',
+      'pushed a 2 from register 0 onto the stack, score 12',
+    ];
+    const said = () => page.evaluate(() => document.getElementById('said').textContent.trim());
+    for (const [at, move] of moves.entries()) {
+      await pressForFrames(page, `Numpad${move}`);
+      const words = await said();
+      check(words === expected[at], `after ${move}, the page says "${words}", not "${expected[at]}"`);
+    }
+    // What a screen reader finds: the board as text, from the accessibility tree.
+    const view = await page.locator('#board-text').ariaSnapshot();
+    for (const wanted of ['Stream, next first: 1, 8, 1, 1, 2, 1, 4, 1, 2, 8',
+                          'Stack, top first, 2 of 16: 2, 1', 'Register 0: empty',
+                          'Register 1: empty', 'Register 2: 4', 'Score: 12', 'Seed: 123']) {
+      check(view.includes(wanted), `the text board lacks "${wanted}":\n${view}`);
+    }
+    check(await page.locator('#said[role="status"]').count() === 1, 'the words are in no live region');
+    // Seed 0 is stuck after sixteen feeds: its three top tiles differ.
+    await typeSeed(page, '0');
+    for (let feed = 0; feed < 16; ++feed) await pressForFrames(page, 'Numpad2');
+    const words = await said();
+    check(words.endsWith('score 80; no feed or merge left'), `the stuck game's last feed: "${words}"`);
+    check((await page.locator('#board-text').ariaSnapshot()).includes('No feed or merge left'),
+          'the text board does not say the game is stuck');
+  }],
   ['axe-core finds nothing serious or critical in any state of the page', async (page) => {
     const problems = [];
     const look = async (state) => {
