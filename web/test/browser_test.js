@@ -597,6 +597,17 @@ const checks = [
     // Where the browser would install it, the page offers to.
     await page.locator('#install').waitFor({ state: 'visible', timeout: 20000 });
   }, { profile: true, viewport: { width: 1280, height: 720 } }],
+  ['without an install prompt, Install says how to add the page to the home screen', async (page) => {
+    // As Safari and Firefox are: no beforeinstallprompt at all.
+    await page.addInitScript(() => {
+      delete window.onbeforeinstallprompt;
+    });
+    await loadFirstFrame(page);
+    await page.locator('#install').click();
+    const note = page.locator('#app-note');
+    await note.waitFor({ state: 'visible', timeout: 5000 });
+    check((await note.textContent()).includes('Add to Home Screen'), 'the note does not say how');
+  }],
   ['with the network cut after one visit, a reload plays moves', async (page) => {
     await loadFirstFrame(page);
     await waitForServiceWorker(page);
