@@ -701,7 +701,9 @@ const checks = [
     await loadFirstFrame(page);
     await typeSeed(page, seed);
     const keysOf = { 1: 'Enter', 0: 'Space' };
-    for (const [at, move] of moves.entries()) {
+    // The line's moves, then a push of registers 2 and 1: all eight, each taking effect.
+    const everyMove = [...moves, '1', '6', '4'];
+    for (const [at, move] of everyMove.entries()) {
       await tabToMove(page, `KEY_NUMPAD${move}`);
       const focused = await page.evaluate(() => {
         const button = document.activeElement;
@@ -720,7 +722,7 @@ const checks = [
       await page.keyboard.up(keysOf[at % 2]);
       await waitForFrames(page, 2);
     }
-    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(everyMove)));
     // The game's own keys still work with the focus on a move.
     await pressForFrames(page, 'KeyR');
     expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
