@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-enum class CommandKind { move, restart, newGame, help, tutorial, hint, quit };
+enum class CommandKind { move, restart, newGame, help, tutorial, hint, undo, redo, resume, quit };
 
 enum class MoveKind { feed, pop, push, merge };
 
@@ -24,7 +24,7 @@ struct Command {
     CommandKind kind;
     MoveCommand move;  // moves only
     // A recorded line of play may hold it: the moves and the restart. Screens,
-    // quit and hints have no place in a replay.
+    // quit, hints, undo, redo and continuing have no place in a replay.
     bool inLine;
     // Its line on the help screen; none: the help does not list it.
     const char* helpLabel;
@@ -49,6 +49,10 @@ inline constexpr std::array commandTable{
     Command{'R', CommandKind::restart, {}, true, "[R] Reset (SameSeed)", nullptr},
     Command{'T', CommandKind::tutorial, {}, false, "[T] Tutorial", nullptr},
     Command{'S', CommandKind::hint, {}, false, "[S] Hint (next move)", nullptr},
+    // Undo and redo share one help line; the welcome block offers continuing.
+    Command{'U', CommandKind::undo, {}, false, "[U] Undo  [Y] Redo", nullptr},
+    Command{'Y', CommandKind::redo, {}, false, nullptr, nullptr},
+    Command{'C', CommandKind::resume, {}, false, nullptr, nullptr},
     Command{'Q', CommandKind::quit, {}, false, "[Q],[ESC] Quit", nullptr},
 };
 

@@ -29,6 +29,7 @@ struct GameState {
     std::array<Tile, registerCount> registers{};
     std::array<Tile, streamLength> stream{};
     std::int32_t streamHead = 0;
+    bool operator==(const GameState&) const = default;
 };
 
 // Where a game's new tiles come from: the game's own random source, or a

@@ -65,10 +65,17 @@ constexpr int helpListY = 60;
 constexpr int helpQuitY = 200;
 constexpr auto helpListed =
     std::count_if(std::begin(commandTable), std::end(commandTable), onHelpList);
-// How the mouse or a finger plays, under the commands.
+// How the mouse or a finger plays, under the commands; below the quit line
+// when it no longer fits above it.
 constexpr std::array pointerHelp{"Drag a tile to move,", "or tap tile and place"};
-static_assert(helpListY + 20 * (helpListed + pointerHelp.size() - 1) < helpQuitY,
-              "the help's list runs into its quit line");
+constexpr int helpPromptY = 260;
+constexpr int helpListEnd = helpListY + 20 * static_cast<int>(helpListed);
+constexpr int pointerHelpY = helpListEnd + 20 * static_cast<int>(pointerHelp.size()) <= helpQuitY
+                                 ? helpListEnd
+                                 : helpQuitY + 20;
+static_assert(helpListEnd <= helpQuitY &&
+                  pointerHelpY + 20 * static_cast<int>(pointerHelp.size()) <= helpPromptY,
+              "the help's lines run into its quit line or its prompt");
 
 constexpr auto helpLines = [] {
     std::array<view::TextLine, helpListed + pointerHelp.size() + 3> lines{};
@@ -80,12 +87,13 @@ constexpr auto helpLines = [] {
         lines[next++] = {view::lineColumn, y, command.helpLabel, view::white};
         y += 20;
     }
+    y = pointerHelpY;
     for (const char* line : pointerHelp) {
         lines[next++] = {view::lineColumn, y, line, view::white};
         y += 20;
     }
     lines[next++] = {view::lineColumn, helpQuitY, view::quitLine, view::grey};
-    lines[next++] = {view::lineColumn, 260, "Press [5]", 0xFFF000};
+    lines[next++] = {view::lineColumn, helpPromptY, "Press [5]", 0xFFF000};
     return lines;
 }();
 constexpr std::array tutorialTitleLines{

@@ -30,6 +30,9 @@ constexpr int noticeY = 140;
 constexpr view::TextLine welcomeQuitLine{view::lineColumn, 260, view::quitLine, view::grey};
 // Added under the block's own lines, above the hint's place and the quit line.
 constexpr view::TextLine welcomeHintLine{view::lineColumn, 220, view::hintKeyLine, view::white};
+constexpr view::TextLine welcomeUndoLine{view::lineColumn, 240, view::undoKeyLine, view::white};
+// In the free line under the tutorial's.
+constexpr int keptGameY = 100;
 constexpr int ownKeyMapY = noticeY + 20;
 constexpr view::TextLine settingsHeadline{view::headlineColumn, 180, "Settings:", 0xAAFFAA};
 constexpr int settingsProblemY = 200;
@@ -56,6 +59,7 @@ void Tavrel::drawWelcome() {
     if (!notice.empty()) view::drawText(view::lineColumn, noticeY, notice, view::white);
     view::drawLine(welcomeQuitLine);
     view::drawLine(welcomeHintLine);
+    view::drawLine(welcomeUndoLine);
 }
 
 namespace view {
@@ -66,5 +70,14 @@ void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsP
     drawLine(settingsHeadline);
     drawText(lineColumn, settingsProblemY, settingsProblem, white);
 }
+
+void drawContinueOffer(std::uint32_t seed) {
+    std::string text = "[C] Continue [";
+    text += std::to_string(seed);
+    text += ']';
+    drawText(lineColumn, keptGameY, text, white);
+}
+
+void drawKeptGameRefused() { drawText(lineColumn, keptGameY, "Kept game refused", grey); }
 
 }  // namespace view

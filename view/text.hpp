@@ -21,6 +21,7 @@ inline constexpr int lineColumn = 100;
 inline constexpr const char* quitLine = commandOf(CommandKind::quit).helpLabel;
 inline constexpr const char* tutorialLine = commandOf(CommandKind::tutorial).helpLabel;
 inline constexpr const char* hintKeyLine = commandOf(CommandKind::hint).helpLabel;
+inline constexpr const char* undoKeyLine = commandOf(CommandKind::undo).helpLabel;
 
 struct TextLine {
     int x;

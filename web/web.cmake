@@ -60,6 +60,9 @@ function(tavrel_web_page target)
     "-sEXPORTED_RUNTIME_METHODS=['ccall']"
     # The page learns that the game ended, and its exit status.
     "SHELL:--post-js ${PROJECT_SOURCE_DIR}/web/main_status.js"
+    # The player's data folder, kept in the browser's IndexedDB.
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/data_folder.js"
+    -lidbfs.js
     -sENVIRONMENT=web
     # The pictures, the key map and the font, where the game looks for them
     # in its working folder (/).
@@ -69,5 +72,6 @@ function(tavrel_web_page target)
     "SHELL:--preload-file ${font}@/data/fonts/DejaVuSansMono.ttf")
   file(GLOB_RECURSE data CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*.png")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt" "${PROJECT_SOURCE_DIR}/web/main_status.js")
+    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt" "${PROJECT_SOURCE_DIR}/web/main_status.js"
+    "${PROJECT_SOURCE_DIR}/web/data_folder.js")
 endfunction()

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/tool_run.hpp"
@@ -126,8 +127,12 @@ void expectRow(const Row& row) {
     if (!row.unsaid.empty()) {
         EXPECT_EQ(run.err.find(row.unsaid), std::string::npos) << run.err;
     }
-    // A message quotes the input short and escaped, never echoes it.
-    EXPECT_LT(run.err.size(), 1024u) << run.err.substr(0, 1024);
+    // A message quotes the input short and escaped, never echoes it; the
+    // usage that follows a refused command line is the program's own text.
+    std::string said = run.err;
+    if (const std::size_t usage = said.find(usageText()); usage != std::string::npos)
+        said.erase(usage, std::string_view(usageText()).size());
+    EXPECT_LT(said.size(), 1024u) << said.substr(0, 1024);
     EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char c) {
         return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     })) << "a control byte reached standard error";

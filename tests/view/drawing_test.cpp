@@ -173,8 +173,9 @@ TEST_F(DrawingTest, WelcomeBlockShowsTheKeyMapNoticeUnderItsHeading) {
         // An empty notice leaves its line blank.
         if (*notice != '\0') expected.push_back(text(100, 140, notice, 0xFFFFFF));
         expected.push_back(text(100, 260, "[Q],[ESC] Quit", 0xBBBBBB));
-        // Added under the block's own lines: the hint key.
+        // Added under the block's own lines: the hint key, undo and redo.
         expected.push_back(text(100, 220, "[S] Hint (next move)", 0xFFFFFF));
+        expected.push_back(text(100, 240, "[U] Undo  [Y] Redo", 0xFFFFFF));
         EXPECT_EQ(backend.take(), expected);
     }
 }
