@@ -64,9 +64,8 @@ fs::path asideName(const fs::path& file) {
     for (int number = 1;; ++number) {
         fs::path aside = file;
         aside += number == 1 ? ".refused" : ".refused-" + std::to_string(number);
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(aside, error)) && !error) return aside;
-        if (number > 1000) return aside;  // renameOver then fails and says why
+        std::error_code unknown;  // a name that cannot be looked at: the rename says why
+        if (!fs::exists(fs::symlink_status(aside, unknown)) || number > 1000) return aside;
     }
 }
 
