@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "game/commands.hpp"
-#include "game/tavrel.hpp"
 #include "rnd/rnd.hpp"
 
 void PlayedGame::start(std::uint32_t seed, std::string line) {
@@ -59,9 +58,9 @@ std::string effectiveLine(std::uint32_t seed, std::string_view text) {
     return played.line();
 }
 
-void replayOnto(Tavrel& game, std::uint32_t seed, std::string_view line) {
+void replayOnto(GameState& game, std::uint32_t seed, std::string_view line) {
     SeededGame replay(seed);
     for (char command : line) replay.run(command);
-    static_cast<GameState&>(game) = replay.state();
+    game = replay.state();
     rnd::setSeedAt(seed, replay.rollsDrawn());
 }

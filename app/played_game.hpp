@@ -11,8 +11,6 @@
 
 #include "game/rules.hpp"
 
-class Tavrel;
-
 class PlayedGame {
 public:
     // A game of the seed from its start; `line` is what took effect in it so
@@ -53,6 +51,6 @@ private:
 // order on the seed's game, as PlayedGame::take keeps them.
 std::string effectiveLine(std::uint32_t seed, std::string_view text);
 
-// Puts the game object where the line leaves the seed's game: the board, the
+// Puts the board (the game object's) where the line leaves the seed's game: the board, the
 // score and the random source, exactly as playing it did (a replay).
-void replayOnto(Tavrel& game, std::uint32_t seed, std::string_view line);
+void replayOnto(GameState& game, std::uint32_t seed, std::string_view line);

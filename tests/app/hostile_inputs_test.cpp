@@ -43,8 +43,8 @@ struct Row {
     const char* kind;   // what a hostile user made of it
     // A line of the shell, run in the game folder. It finds the programs in
     // $TAVREL, $TAVREL_DEMO, $TAVREL_REPLAY and $TAVREL_SOLVE, the player's
-    // settings file at $SETTINGS, the kept game at $KEPT, and $UNPRIVILEGED to run a program without
-    // the power to read every file.
+    // settings file at $SETTINGS, the kept game at $KEPT, and $UNPRIVILEGED to run a program
+    // without the power to read every file.
     std::string run;
     int status;
     std::vector<std::string> said;  // each on standard error; {game} is the game folder
@@ -725,13 +725,12 @@ const std::string keptGameRun = R"sh(
 
 TEST(HostileInputs, TheKeptGameIsSetAsideWhenItIsNoneAndTheGameGoesOn) {
     const auto row = [&](const char* kind, const std::string& make, const std::string& reason) {
-        return Row{"$XDG_DATA_HOME/tavrel/game.txt",
-                   kind,
-                   keptGameSetUp + make + "\nscript=move.script told='cannot be continued'" +
-                       keptGameRun,
-                   0,
-                   {"cannot be continued (" + reason + "); it is now ", "told 1 times",
-                    "set aside"}};
+        return Row{
+            "$XDG_DATA_HOME/tavrel/game.txt",
+            kind,
+            keptGameSetUp + make + "\nscript=move.script told='cannot be continued'" + keptGameRun,
+            0,
+            {"cannot be continued (" + reason + "); it is now ", "told 1 times", "set aside"}};
     };
     expectRows({
         row("a FIFO", R"(mkfifo "$KEPT")", "not a regular file"),

@@ -4,13 +4,19 @@
 // line they work on, case by case.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/entry.hpp"
 #include "app/kept_game.hpp"
 #include "app/played_game.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -66,8 +72,8 @@ struct PlayFolder : GameFolder {
 };
 
 // Feed, feed, pop to registers 0 and 1, push register 0 back: every one takes effect.
-const std::vector<std::string> moves = {"KEY_NUMPAD2", "KEY_NUMPAD2", "KEY_NUMPAD9",
-                                        "KEY_NUMPAD6", "KEY_NUMPAD7"};
+const std::vector<std::string> moves = {"KEY_NUMPAD2", "KEY_NUMPAD2", "KEY_NUMPAD9", "KEY_NUMPAD6",
+                                        "KEY_NUMPAD7"};
 
 TEST(UndoAndRedo, EachUndoShowsTheFrameOfTheMoveBeforeAndRedoTheOneAfter) {
     const PlayFolder folder;
@@ -85,10 +91,10 @@ TEST(UndoAndRedo, EachUndoShowsTheFrameOfTheMoveBeforeAndRedoTheOneAfter) {
         std::size_t showsMoves;  // the position of played[] the frame shows
     };
     const std::vector<Step> steps = {
-        {"KEY_U", 4}, {"KEY_BACK", 3}, {"KEY_U", 2}, {"KEY_U", 1}, {"KEY_U", 0},
-        {"KEY_U", 0},  // nothing left to undo
-        {"KEY_Y", 1}, {"KEY_Y", 2},    {"KEY_Y", 3}, {"KEY_U", 2}, {"KEY_Y", 3},
-        {"KEY_Y", 4}, {"KEY_Y", 5},    {"KEY_Y", 5},  // nothing left to redo
+        {"KEY_U", 4}, {"KEY_BACK", 3}, {"KEY_U", 2}, {"KEY_U", 1},
+        {"KEY_U", 0}, {"KEY_U", 0},  // nothing left to undo
+        {"KEY_Y", 1}, {"KEY_Y", 2},    {"KEY_Y", 3}, {"KEY_U", 2},
+        {"KEY_Y", 3}, {"KEY_Y", 4},    {"KEY_Y", 5}, {"KEY_Y", 5},  // nothing left to redo
     };
     for (const Step& step : steps) keys.push_back(step.key);
     const DemoResult undone = play(folder, keys);
@@ -176,7 +182,9 @@ TEST(KeptGame, OneThatDoesNotReplayIsRefusedAndSetAsideOnce) {
          "its line holds 4 moves, not 3"},
         {"a move that does nothing", "tavrel game 1\nseed 4321\nmoves 3\nscore 15\nline 292\n",
          "move 3 of its line does not take effect"},
-        {"junk in the line", "tavrel game 1\nseed 4321\nmoves 3\nscore 15\nline 2\x01" "2\n",
+        {"junk in the line",
+         "tavrel game 1\nseed 4321\nmoves 3\nscore 15\nline 2\x01"
+         "2\n",
          "move 2 is '\\x01', no move"},
         {"no seed", "tavrel game 1\nseed -1\nmoves 3\nscore 15\nline 222\n",
          "a row is not seed, moves, score and line as written"},
@@ -202,6 +210,48 @@ TEST(KeptGame, OneThatDoesNotReplayIsRefusedAndSetAsideOnce) {
         // Said once: the next start finds nothing to refuse.
         const auto again = testsupport::framesOf(play(folder, {}, data.path()).trace);
         EXPECT_EQ(std::count(again[0].begin(), again[0].end(), refused), 0);
+    }
+}
+
+// tavrel-demo plays thousands of random moves and restarts, keeping the game
+// after each, and is killed at a random moment: what the file holds is always
+// the whole game after some number of the moves, never a torn one.
+TEST(KeptGame, AKillAtAnyMomentLeavesTheGameBeforeOrAfterAMove) {
+    const PlayFolder folder;
+    std::mt19937 random(std::random_device{}());
+    const std::string keys = "12345679R";
+    std::string commands;
+    std::string script = "-\nKEY_N\ninput 4321\n-\n";
+    for (int move = 0; move < 3000; ++move) {
+        // Restarts now and then, so kept games hold them too.
+        const char command = random() % 200 == 0 ? 'R' : keys[random() % (keys.size() - 1)];
+        commands += command;
+        script += command == 'R' ? "KEY_R\n-\n" : "KEY_NUMPAD" + std::string(1, command) + "\n-\n";
+    }
+    folder.writeKeymap(
+        "KEY_NUMPAD1 = 1\nKEY_NUMPAD2 = 2\nKEY_NUMPAD3 = 3\nKEY_NUMPAD4 = 4\nKEY_NUMPAD5 = 5\n"
+        "KEY_NUMPAD6 = 6\nKEY_NUMPAD7 = 7\nKEY_NUMPAD9 = 9\nKEY_N = N\nKEY_R = R\n");
+    folder.writeFile("moves.script", script);
+    const std::string whole = effectiveLine(seed, commands);
+    ASSERT_GT(whole.size(), 500u);
+
+    for (int trial = 0; trial < 6; ++trial) {
+        const testsupport::TempFolder data;
+        const fs::path kept = data.path() / "tavrel" / "game.txt";
+        testsupport::ChildProcess demo({TAVREL_DEMO_PATH, "moves.script", "--timedemo"},
+                                       folder.path(), {{"XDG_DATA_HOME", data.path().string()}});
+        // Any moment of the play: from its first kept move to its end.
+        const auto moment = std::chrono::milliseconds(random() % 3000);
+        std::this_thread::sleep_for(moment);
+        ::kill(demo.pid(), SIGKILL);
+        demo.finishWithin(std::chrono::seconds(60));
+        SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " ms");
+        if (!fs::exists(kept)) continue;  // killed before its first move
+        std::string why;
+        const auto game = parseKeptGame(testsupport::slurp(kept), &why);
+        ASSERT_TRUE(game) << why;
+        EXPECT_EQ(game->seed, seed);
+        EXPECT_EQ(whole.substr(0, game->line.size()), game->line) << "not a game the moves made";
     }
 }
 
