@@ -96,9 +96,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             return UsageError{"unknown argument " + files::quotedShort(option)};
         }
     }
-    if (options.printStatistics &&
-        (options.printPaths || options.playSeed || options.seed || options.scale ||
-         options.fullscreen || options.dataDir)) {
+    if (options.printStatistics && (options.printPaths || options.playSeed || options.seed ||
+                                    options.scale || options.fullscreen || options.dataDir)) {
         return UsageError{"--stats goes alone"};
     }
     if (options.printPaths && options.playSeed) {
@@ -118,7 +117,7 @@ const char* usageText() {
            "       tavrel --paths | --stats | --help\n"
            "  --data-dir DIR   run from DIR, which holds data/ and config/keymap.txt\n"
            "  --paths          print the data folder and the key map file in use, and exit\n"
-           "  --stats          print the statistics of the games played, with par, and exit\n"
+           "  --stats          print the statistics and exit\n"
            "  --scale N|auto   draw the window N times larger (1 to 8); auto fits the screen\n"
            "  --fullscreen     start in fullscreen (Alt+Enter toggles it)\n"
            "  --seed SEED      start with the game of SEED (0 to 999999), as N would\n"

@@ -247,8 +247,8 @@ bool verifyRecord(const GameRecord& record, std::string* problem) {
         return refuse(problem, "the line holds " + std::to_string(moves) + " moves, not " +
                                    std::to_string(record.moves));
     if (game.state().score != record.score)
-        return refuse(problem, "the line scores " + std::to_string(game.state().score) +
-                                   ", not " + std::to_string(record.score));
+        return refuse(problem, "the line scores " + std::to_string(game.state().score) + ", not " +
+                                   std::to_string(record.score));
     if (game.state().cleared != record.won)
         return refuse(problem, record.won ? "the line does not win" : "the line wins");
     return true;
@@ -277,7 +277,8 @@ LogRead readGameLog(const std::filesystem::path& log) {
     std::string bytes;
     std::string failure;
     std::error_code ignored;
-    if (std::filesystem::symlink_status(log, ignored).type() == std::filesystem::file_type::not_found)
+    if (std::filesystem::symlink_status(log, ignored).type() ==
+        std::filesystem::file_type::not_found)
         return {};
     if (!files::readRegularFile(files::utf8Of(log), logSizeLimit, &bytes, &failure)) {
         LogRead read;

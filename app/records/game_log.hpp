@@ -49,8 +49,7 @@ bool verifyRecord(const GameRecord& record, std::string* problem);
 // Whole records under a lock: two games ending at once never mix their bytes.
 // A torn last record (a write cut by a crash) is ended first so that it stays
 // a bad line of its own. False with the reason when it cannot be kept.
-bool appendRecord(const std::filesystem::path& log, const GameRecord& record,
-                  std::string* failure);
+bool appendRecord(const std::filesystem::path& log, const GameRecord& record, std::string* failure);
 
 // What a verified record tells the statistics; its line is not kept.
 struct PlayedGame {

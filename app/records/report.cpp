@@ -20,8 +20,10 @@ StatisticsReport reportStatistics(const std::filesystem::path& dataFolder) {
     const std::string shownLog = files::utf8Of(log);
     const LogRead read = readGameLog(log);
     StatisticsReport report;
-    if (!read.failure.empty())
+    if (!read.failure.empty()) {
         report.problems.push_back("cannot read " + shownLog + " (" + read.failure + ")");
+        report.logUnreadable = true;
+    }
     for (std::size_t i = 0; i < read.badRecords.size() && i < namedProblems; ++i)
         report.problems.push_back(shownLog + " " + read.badRecords[i] + "; it does not count");
     if (read.badRecords.size() > namedProblems)
@@ -29,10 +31,9 @@ StatisticsReport reportStatistics(const std::filesystem::path& dataFolder) {
                                   std::to_string(read.badRecords.size() - namedProblems) +
                                   " more bad records; they do not count");
     ParBook pars(dataFolder / parFileName);
-    report.lines =
-        statisticsLines(summarize(read.games),
-                        [&pars](std::uint32_t seed) { return pars.parOf(seed); },
-                        read.badRecords.size());
+    report.lines = statisticsLines(
+        summarize(read.games), [&pars](std::uint32_t seed) { return pars.parOf(seed); },
+        read.badRecords.size());
     return report;
 }
 

@@ -13,6 +13,7 @@ struct StatisticsReport {
     // For standard error, each naming the log: the records that do not count
     // (the first few, then how many more), or why the log cannot be read.
     std::vector<std::string> problems;
+    bool logUnreadable = false;
 };
 
 StatisticsReport reportStatistics(const std::filesystem::path& dataFolder);

@@ -35,15 +35,17 @@ std::vector<std::string> statisticsLines(const Statistics& statistics, const Par
                                          std::size_t badRecords) {
     std::vector<std::string> lines;
     char text[64];
-    const int rate =
-        statistics.played == 0 ? 0 : (statistics.won * 100 + statistics.played / 2) / statistics.played;
+    const int rate = statistics.played == 0
+                         ? 0
+                         : (statistics.won * 100 + statistics.played / 2) / statistics.played;
     std::snprintf(text, sizeof text, "Played %d  Won %d (%d%%)", statistics.played, statistics.won,
                   rate);
     lines.emplace_back(text);
     std::snprintf(text, sizeof text, "Streak %d  Best streak %d", statistics.currentStreak,
                   statistics.bestStreak);
     lines.emplace_back(text);
-    std::snprintf(text, sizeof text, "Best score %lld", static_cast<long long>(statistics.bestScore));
+    std::snprintf(text, sizeof text, "Best score %lld",
+                  static_cast<long long>(statistics.bestScore));
     lines.emplace_back(text);
     if (!statistics.recentSeeds.empty()) lines.emplace_back("Seed       Best     Par");
     const std::size_t shown = std::min(shownSeeds, statistics.recentSeeds.size());

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -20,6 +21,8 @@
 #include "app/records/statistics.hpp"
 #include "game/rules.hpp"
 #include "solver/solver.hpp"
+#include "tests/support/demo_support.hpp"
+#include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -236,11 +239,8 @@ TEST(Statistics, CountsGamesWinsStreaksAndBestScores) {
         std::int64_t bestScore;
     };
     const std::vector<Row> rows = {
-        {"", 0, 0, 0, 0, 0},
-        {"L", 1, 0, 0, 0, 100},
-        {"WWL", 3, 2, 0, 2, 300},
-        {"WLWWw", 5, 4, 3, 3, 300},
-        {"wwwLW", 5, 4, 1, 3, 300},
+        {"", 0, 0, 0, 0, 0},        {"L", 1, 0, 0, 0, 100},     {"WWL", 3, 2, 0, 2, 300},
+        {"WLWWw", 5, 4, 3, 3, 300}, {"wwwLW", 5, 4, 1, 3, 300},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.results);
@@ -260,25 +260,25 @@ TEST(Statistics, TheLinesShowTheLatestSeedsBesideTheirPar) {
         if (seed == 1) return 76440;
         return std::nullopt;
     };
-    EXPECT_EQ(records::statisticsLines(statistics, par, 2),
-              (std::vector<std::string>{
-                  "Played 4  Won 2 (50%)",
-                  "Streak 1  Best streak 1",
-                  "Best score 300",
-                  "Seed       Best     Par",
-                  "2            200       ?",
-                  "1            300   76440",
-                  "2 bad records skipped",
-              }));
+    EXPECT_EQ(records::statisticsLines(statistics, par, 2), (std::vector<std::string>{
+                                                                "Played 4  Won 2 (50%)",
+                                                                "Streak 1  Best streak 1",
+                                                                "Best score 300",
+                                                                "Seed       Best     Par",
+                                                                "2            200       ?",
+                                                                "1            300   76440",
+                                                                "2 bad records skipped",
+                                                            }));
 }
 
 TEST(Par, IsTheSolversBestScoreKeptInTheCache) {
     const TempFolder folder;
     const std::filesystem::path cache = folder.path() / records::parFileName;
     // Another version's par, and a line cut short, are worked out again.
-    folder.write(records::parFileName,
-                 "par\tseed=5\tscore=12\tversion=0.1\npar\tseed=6\tscore=13\tversion=" TAVREL_VERSION
-                 "\npar\tseed=1\tsc");
+    folder.write(
+        records::parFileName,
+        "par\tseed=5\tscore=12\tversion=0.1\npar\tseed=6\tscore=13\tversion=" TAVREL_VERSION
+        "\npar\tseed=1\tsc");
     records::ParBook book(cache);
     EXPECT_EQ(book.parOf(6), 13);  // from the cache: no search scores 13
     const std::optional<std::int64_t> par = book.parOf(5);
@@ -293,6 +293,67 @@ TEST(Par, IsTheSolversBestScoreKeptInTheCache) {
               std::string::npos)
         << readAll(cache);
     EXPECT_EQ(records::ParBook(cache).parOf(5), par);
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::DemoResult;
+using testsupport::framesOf;
+using testsupport::GameFolder;
+
+std::string drawn(int x, int y, const std::string& text, const char* colour = "0xFFFFFF") {
+    return "DrawString " + std::to_string(x) + " " + std::to_string(y) + " \"" + text + "\" " +
+           colour + " 0x000000";
+}
+
+// The player's key opens the screen over the board; it shows the log's games
+// with par from the cache, names a bad record once on standard error however
+// often it opens, and closes on a key of the help screen.
+TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
+    const TempFolder dataHome;
+    testsupport::ScopedVariable variable("XDG_DATA_HOME", dataHome.path().c_str());
+    const GameRecord won = recordOf(7, winningLine(7));
+    const GameRecord lost = recordOf(8, "2222963");
+    dataHome.write("tavrel/games.log", records::recordText(won) + records::recordText(lost) +
+                                           replaced(records::recordText(lost), "won=0", "won=1") +
+                                           records::recordText(won));
+    dataHome.write("tavrel/par.log", "par\tseed=7\tscore=76543\tversion=" TAVREL_VERSION
+                                     "\npar\tseed=8\tscore=70001\tversion=" TAVREL_VERSION "\n");
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_I = I\n");
+    testing::internal::CaptureStderr();
+    const DemoResult run = testsupport::runDemoScript(
+        folder, "-\nKEY_I\n-\nKEY_SPACE\n-\nKEY_I\n-\nKEY_ESCAPE\n-\n-\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(lost.score, 14);
+
+    const std::string best = std::to_string(won.score);
+    const std::vector<std::string> screen = {
+        drawn(80, 40, "Statistics", "0x80FF80"),
+        drawn(20, 60, "Played 3  Won 2 (67%)"),
+        drawn(20, 80, "Streak 1  Best streak 1"),
+        drawn(20, 100, "Best score " + best),
+        drawn(20, 120, "Seed       Best     Par"),
+        drawn(20, 140, "7          " + best + "   76543"),
+        drawn(20, 160, "8             14   70001"),
+        drawn(20, 180, "1 bad record skipped"),
+        drawn(100, 400, "Press [5]", "0xFFF000"),
+    };
+    int shown = 0;
+    for (const auto& frame : framesOf(run.trace)) {
+        const auto headline = std::find(frame.begin(), frame.end(), screen.front());
+        if (headline == frame.end()) continue;
+        ++shown;
+        EXPECT_EQ(std::vector<std::string>(headline, headline + screen.size()), screen);
+    }
+    EXPECT_EQ(shown, 2);
+    const std::string told = "games.log line 3: the line does not win; it does not count\n";
+    EXPECT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << "told twice:\n" << err;
 }
 
 }  // namespace
