@@ -38,8 +38,9 @@ const std::array<std::string_view, keyCodeCount>& namesByCode() {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::vector<std::string_view> splitWords(std::string_view text) {
-    std::vector<std::string_view> words;
+// Into `words`, emptied first: one vector serves every line.
+void splitWords(std::string_view text, std::vector<std::string_view>& words) {
+    words.clear();
     std::size_t at = 0;
     while (at < text.size()) {
         while (at < text.size() && isBlank(text[at])) ++at;
@@ -48,7 +49,6 @@ std::vector<std::string_view> splitWords(std::string_view text) {
         if (end > at) words.push_back(text.substr(at, end - at));
         at = end;
     }
-    return words;
 }
 
 bool parseWholeNumber(std::string_view word, int& number) {
@@ -167,7 +167,8 @@ std::optional<ScriptItem> Script::nextItem() {
     while (nextLine(&content)) {
         const int line = ++line_;
         content = content.substr(0, content.find('#'));
-        const std::vector<std::string_view> words = splitWords(content);
+        std::vector<std::string_view>& words = words_;
+        splitWords(content, words);
         if (words.empty()) continue;
 
         const std::string_view word = words[0];

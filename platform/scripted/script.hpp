@@ -83,6 +83,7 @@ private:
     int line_ = 0;
     std::optional<ScriptPointer> pointer_;  // as the lines so far leave it
     std::optional<ScriptItem> item_;
+    std::vector<std::string_view> words_;  // of the line in hand
     bool ended_ = false;
     bool initFails_ = false;
     bool usesPointer_ = false;

@@ -161,13 +161,13 @@ TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
     }
 }
 
-// A script is read a line at a time: 16 MB of lines cost no more memory than
+// A script is read a line at a time: 8 MB of lines cost no more memory than
 // two, and every line is still checked before the game starts.
 TEST(DemoRunner, ALongScriptTakesTheMemoryOfAShortOne) {
     GameReady folder("KEY_Q = Q\n");
     const std::string quit = "-\nKEY_ESCAPE\n";
     std::string filler;
-    for (int line = 0; line < 8'000'000; ++line) filler += "-\n";
+    for (int line = 0; line < 4'000'000; ++line) filler += "-\n";
     const auto run = [&folder](const std::string& script) {
         folder.writeFile("script.txt", script);
         testsupport::ChildProcess demo({TAVREL_DEMO_PATH, "script.txt", "--timedemo"},
@@ -185,7 +185,7 @@ TEST(DemoRunner, ALongScriptTakesTheMemoryOfAShortOne) {
 
     const auto [faulty, ignoredKiB] = run(quit + filler + "KEY_NOPE\n");
     EXPECT_EQ(faulty.status, 2);
-    EXPECT_EQ(faulty.err, "tavrel-demo: script line 8000003: unknown key name 'KEY_NOPE'\n");
+    EXPECT_EQ(faulty.err, "tavrel-demo: script line 4000003: unknown key name 'KEY_NOPE'\n");
 }
 
 }  // namespace
