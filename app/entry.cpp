@@ -12,6 +12,8 @@
 #include "app/hints.hpp"
 #include "app/play_hooks.hpp"
 #include "app/played_game.hpp"
+#include "app/player_folder.hpp"
+#include "app/records/statistics_screen.hpp"
 #include "game/commands.hpp"
 #include "game/gestures.hpp"
 #include "game/move_command.hpp"
@@ -39,6 +41,10 @@ public:
     LibraryShutdownGuard& operator=(const LibraryShutdownGuard&) = delete;
 };
 
+void tellOnStandardError(const std::string& note) {
+    std::fprintf(stderr, "tavrel: %s\n", note.c_str());
+}
+
 void makeMove(Tavrel& game, const MoveCommand& move) {
     switch (move.kind) {
         case MoveKind::feed: game.feed(); break;
@@ -64,6 +70,7 @@ ScanOutcome runCommand(Tavrel& game, char character) {
         case CommandKind::tutorial: game.showTutorial(); return ScanOutcome::endScan;
         // The player's driver answers these; anywhere else they do nothing.
         case CommandKind::hint:
+        case CommandKind::statistics:
         case CommandKind::undo:
         case CommandKind::redo:
         case CommandKind::resume: return ScanOutcome::carryOn;
@@ -159,6 +166,7 @@ private:
                     changed(game, PlayEvent::started);
                 }
                 return ScanOutcome::carryOn;
+            case CommandKind::statistics: statistics_.show(game); return ScanOutcome::endScan;
             default: break;
         }
         // A restarted game, or one of another seed, starts without a hint.
@@ -189,6 +197,7 @@ private:
     PlayedGame played_;
     Hints hints_;
     PointerGestures gestures_;
+    records::StatisticsScreen statistics_{playerDataFolder(), tellOnStandardError};
 };
 
 }  // namespace

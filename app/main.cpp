@@ -1,5 +1,7 @@
 // The game program: the real entry routine on a real SDL window. Exit status 0
-// after a quit, 1 after a fatal error, 2 after a malformed command line.
+// after a quit, 1 after a fatal error, 2 after a malformed command line. On a
+// web page the page is told each of these too (platform/sdl/page_channel.hpp):
+// it has no terminal and no box.
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,12 +21,14 @@
 #include "app/fatal_error.hpp"
 #include "app/game_files.hpp"
 #include "app/player_folder.hpp"
+#include "app/records/report.hpp"
 #include "app/settings.hpp"
 #include "app/watch.hpp"
 #include "game/tavrel.hpp"
 #include "platform/files/host.hpp"
 #include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
+#include "platform/sdl/page_channel.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
 namespace {
@@ -73,6 +77,22 @@ int finishStandardOutput() {
     return 1;
 }
 
+// The statistics as text, for a terminal or a script: no window, no box. A
+// log that cannot be read at all fails; bad records only do not count.
+int printStatistics() {
+    const auto folder = playerDataFolder();
+    if (!folder) {
+        std::fputs("tavrel: no data folder: set HOME or XDG_DATA_HOME\n", stderr);
+        return 1;
+    }
+    const records::StatisticsReport report = records::reportStatistics(*folder);
+    for (const std::string& problem : report.problems)
+        std::fprintf(stderr, "tavrel: %s\n", problem.c_str());
+    for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
+    const int status = finishStandardOutput();
+    return report.logUnreadable ? 1 : status;
+}
+
 // The back end and the box are the caller's, so a report made after this
 // returns still finds them.
 int play(const LaunchOptions& options, MessageBoxShower* showBox,
@@ -83,6 +103,7 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
         watchedLine = lineToWatch(*options.playSeed, options.playCommands, STDIN_FILENO, &error);
         if (!watchedLine) {
             std::fprintf(stderr, "tavrel: %s\n", error.c_str());
+            platform::tellPage("refused", error);
             return 1;
         }
     }
@@ -118,9 +139,13 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
     return 0;
 }
 
-}  // namespace
+// The report goes where the player sees it: standard error, the box, the page.
+int reportToPlayer(const FatalError& error, const MessageBoxShower& showBox) {
+    platform::tellPage("report", makeErrorReport(error).text);
+    return reportFatalError(error, showBox);
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     MessageBoxShower showBox = nullptr;
     std::optional<platform::SdlBackend> backend;
     try {
@@ -133,14 +158,25 @@ int main(int argc, char** argv) {
         }
         if (const auto* error = std::get_if<UsageError>(&commandLine)) {
             std::fprintf(stderr, "tavrel: %s\n%s", error->message.c_str(), usageText());
+            platform::tellPage("refused", error->message);
             return usageErrorStatus;
         }
-        return play(std::get<LaunchOptions>(commandLine), &showBox, &backend);
+        const auto& options = std::get<LaunchOptions>(commandLine);
+        if (options.printStatistics) return printStatistics();
+        return play(options, &showBox, &backend);
     } catch (const FatalError& error) {
-        return reportFatalError(error, showBox);
+        return reportToPlayer(error, showBox);
     } catch (const std::exception& error) {
-        return reportFatalError(UnexpectedError(error.what()), showBox);
+        return reportToPlayer(UnexpectedError(error.what()), showBox);
     } catch (...) {
-        return reportFatalError(UnexpectedError("unknown failure"), showBox);
+        return reportToPlayer(UnexpectedError("unknown failure"), showBox);
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    platform::tellPage("end", std::to_string(status));
+    return status;
 }

@@ -34,13 +34,14 @@ const std::vector<std::string> helpTexts{
     text(100, 120, "[T] Tutorial", 0xFFFFFF),
     // Added beside the screen's own lines: the hint key.
     text(100, 140, "[S] Hint (next move)", 0xFFFFFF),
-    text(100, 160, "[U] Undo  [Y] Redo", 0xFFFFFF),
-    // And how to play with the mouse or a finger, below the quit line once
-    // the commands leave no room above it.
-    text(100, 220, "Drag a tile to move,", 0xFFFFFF),
-    text(100, 240, "or tap tile and place", 0xFFFFFF),
+    // And how to play with the mouse or a finger.
+    text(100, 160, "Drag a tile to move,", 0xFFFFFF),
+    text(100, 180, "or tap tile and place", 0xFFFFFF),
     text(100, 200, "[Q],[ESC] Quit", 0xBBBBBB),
     text(100, 260, "Press [5]", 0xFFF000),
+    // The game's added commands, under the prompt.
+    text(100, 290, "[I] Statistics", 0xFFFFFF),
+    text(100, 310, "[U] Undo  [Y] Redo", 0xFFFFFF),
 };
 const std::vector<std::string> tutorialTitleTexts{
     text(80, 40, "Tutorial", 0x0080FF),        text(100, 60, "[Space],[6] : Next", 0xFFFFFF),

@@ -4,12 +4,16 @@
 // against the headless runner's frame for the same keys (in RGB565, the
 // canvas's own depth), the same moves made with the mouse and, on a phone, by
 // touch, the page's buttons, ?seed, ?play watching a line, a refused command
-// line shown on the page, Escape leading to the closed page and back, and no
-// page errors anywhere.
-// Prints the site's sizes, the time from navigation to the first frame and the
-// CPU time of an idle frame as figures.
+// line shown on the page, Escape leading to the closed page and back; the page
+// as an app: installable, playing offline, a new build taken whole, return
+// visits from the kept build; every move by keyboard focus, axe-core over
+// every state, more contrast and reduced motion; and no page errors anywhere.
+// Prints the site's sizes, the time from navigation to the first frame (on
+// first and return visits) and the CPU time of an idle frame as figures.
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
+//
+// TAVREL_BROWSER_TEST_ONLY=TEXT runs only the checks whose names hold TEXT.
 'use strict';
 
 const childProcess = require('child_process');
@@ -22,6 +26,8 @@ const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 
 const [siteFolder, demoProgram, repositoryRoot] = process.argv.slice(2);
+// Only the checks whose names hold this text, while working on them.
+const only = process.env.TAVREL_BROWSER_TEST_ONLY || '';
 if (!siteFolder || !demoProgram || !repositoryRoot) {
   console.error('usage: node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT');
   process.exit(2);
@@ -682,22 +688,234 @@ const checks = [
       check(others.length === 0, `a return visit asked the server for ${others.join(', ')}`);
     }
   }],
-  ['Escape closes the game, the page says so and plays again', async (page) => {
+  ['every move is made by keyboard focus alone, the focus ring in view', async (page) => {
     await loadFirstFrame(page);
+    await typeSeed(page, seed);
+    const keysOf = { 1: 'Enter', 0: 'Space' };
+    for (const [at, move] of moves.entries()) {
+      await tabToMove(page, `KEY_NUMPAD${move}`);
+      const focused = await page.evaluate(() => {
+        const button = document.activeElement;
+        const box = button.getBoundingClientRect();
+        const style = getComputedStyle(button);
+        return { name: button.textContent, width: box.width, height: box.height,
+                 ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+      });
+      check(focused.width > 20 && focused.height > 10, `"${focused.name}" is not in view`);
+      check(focused.ring, `"${focused.name}" shows no focus ring`);
+      check(focused.name.includes(`(${move})`), `"${focused.name}" is not labelled with its key`);
+      // Space is also a key of the game's (a feed, then a merge): only the
+      // button may take it.
+      await page.keyboard.down(keysOf[at % 2]);
+      await waitForFrames(page, 2);
+      await page.keyboard.up(keysOf[at % 2]);
+      await waitForFrames(page, 2);
+    }
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
+    // The game's own keys still work with the focus on a move.
+    await pressForFrames(page, 'KeyR');
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
+  }],
+  ['axe-core finds nothing serious or critical in any state of the page', async (page) => {
+    const problems = [];
+    const look = async (state) => {
+      for (const problem of await accessibilityProblems(page)) problems.push(`${state}: ${problem}`);
+    };
+    await loadFirstFrame(page);
+    await look('first visit');
+    await typeSeed(page, seed);
+    for (const move of moves.slice(0, 5)) await pressForFrames(page, `Numpad${move}`);
+    await look('playing');
+    await tabToMove(page, 'KEY_NUMPAD2');
+    await look('playing, the moves in view');
+    await page.locator('#canvas').focus();
+    await page.keyboard.down('KeyH');
+    await waitForFrames(page, 1);
+    await look('help');
+    await page.keyboard.up('KeyH');
+    await pressForFrames(page, 'Space');
+    await page.keyboard.down('KeyT');
+    await waitForFrames(page, 1);
+    await look('tutorial');
+    await page.keyboard.up('KeyT');
+    await pressForFrames(page, 'Escape');  // closes the tutorial
     await page.keyboard.down('Escape');
     await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 });
     await page.keyboard.up('Escape');
-    const text = await page.locator('#closed').textContent();
-    check(text.includes('Game closed'), `the page says: ${text}`);
-    check(!(await page.locator('#canvas').isVisible()), 'the closed game\'s canvas still shows');
-    await Promise.all([
-      page.waitForEvent('load'),
-      page.locator('#closed button').click(),
-    ]);
-    await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
-    check(await page.locator('#canvas').isVisible(), 'no new game after Play again');
+    await look('game closed');
+    check(problems.length === 0, problems.join('\n'));
+  }],
+  ['with more contrast asked for, the page\'s text has 7:1; reduced motion, no animation', async (page) => {
+    await loadFirstFrame(page);
+    const noteAnimations = async () => {
+      await page.evaluate(() => {
+        document.hasFocus = () => false;
+        window.dispatchEvent(new Event('blur'));
+      });
+      await page.locator('#hint').waitFor({ state: 'visible' });
+      const count = await page.evaluate(() => document.getAnimations().length);
+      await page.evaluate(() => {
+        delete document.hasFocus;
+        window.dispatchEvent(new Event('focus'));
+      });
+      await page.locator('#hint').waitFor({ state: 'hidden' });
+      return count;
+    };
+    check((await noteAnimations()) > 0, 'a note comes without its fade: the check below tells nothing');
+    await page.emulateMedia({ reducedMotion: 'reduce', contrast: 'more' });
+    check((await noteAnimations()) === 0, 'a note fades in though reduced motion is asked for');
+    await page.evaluate(() => {
+      document.hasFocus = () => false;
+      window.dispatchEvent(new Event('blur'));
+    });
+    await tabToMove(page, 'KEY_NUMPAD5');
+    const problems = await accessibilityProblems(page, ['minor', 'moderate', 'serious', 'critical'],
+                                                 ['color-contrast-enhanced']);
+    check(problems.length === 0, problems.join('\n'));
   }],
 ];
+
+const axeSource = require('axe-core').source;
+
+// What axe-core finds on the page as it stands, of the impacts given; with
+// rules, only those rules.
+async function accessibilityProblems(page, impacts = ['serious', 'critical'], rules = null) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+  const violations = await page.evaluate(async (ruleNames) => {
+    // Colours are measured as they end, not halfway through a fade.
+    await Promise.all(document.getAnimations().map((animation) => animation.finished));
+    const options = { resultTypes: ['violations'] };
+    if (ruleNames) options.runOnly = { type: 'rule', values: ruleNames };
+    return (await window.axe.run(document, options)).violations.map((violation) => ({
+      id: violation.id,
+      impact: violation.impact,
+      help: violation.help,
+      targets: violation.nodes.map((node) => node.target.join(' ')),
+    }));
+  }, rules);
+  return violations.filter((violation) => impacts.includes(violation.impact))
+    .map((violation) => `${violation.impact} ${violation.id} (${violation.help}): ` +
+                        violation.targets.join(', '));
+}
+
+// Tabs from where the focus is to the move button of a key, forwards or
+// back: the keyboard alone, as a player without a pointer goes.
+async function tabToMove(page, key) {
+  const place = (selector) => page.evaluate((wanted) => {
+    const all = [...document.querySelectorAll('#moves button')];
+    return wanted ? all.findIndex((button) => button.dataset.key === wanted)
+                  : all.indexOf(document.activeElement);
+  }, selector);
+  let at = await place(null);
+  for (let steps = 0; at < 0 && steps < 20; ++steps) {
+    await page.keyboard.press('Tab');
+    at = await place(null);
+  }
+  check(at >= 0, 'Tab does not reach the moves');
+  const target = await place(key);
+  for (; at !== target; at = await place(null)) {
+    await page.keyboard.press(at < target ? 'Tab' : 'Shift+Tab');
+  }
+}
+
+
+// What the game tells the page, as the page hears it: the latest news of each kind.
+function listenToTheGame() {
+  window.gameNews = {};
+  window.addEventListener('tavrel', (event) => {
+    window.gameNews[event.detail.what] = event.detail.text;
+  });
+}
+
+async function waitForNews(page, what, text) {
+  await page.waitForFunction(([kind, expected]) => window.gameNews[kind] === expected,
+                             [what, text], { timeout: 20000 }).catch(() => {
+    throw new Error(`the game never told the page ${what} "${text}"`);
+  });
+}
+
+const hasTouch = (page) => page.evaluate(() => navigator.maxTouchPoints > 0);
+
+// A button pressed as the device presses it: a tap on a touch screen, else a click.
+async function pressOnPage(page, selector) {
+  const target = page.locator(selector);
+  await ((await hasTouch(page)) ? target.tap() : target.click());
+}
+
+async function tapBoard(page, spot) {
+  const [x, y] = await onPage(page, spot);
+  await ((await hasTouch(page)) ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+}
+
+// The help ends in "Press [5]" and the tutorial's title in "Press [6] ->", in
+// yellows of their own: some pixel of that line shows the screen is open.
+const screenLine = { y: 258, height: 20, help: 0xFFF000, tutorial: 0xFFFF00 };
+
+async function waitForScreen(page, screen) {
+  const colour = screenLine[screen];
+  const wanted = ((colour >> 19) << 11) | (((colour >> 10) & 0x3f) << 5) | ((colour >> 3) & 0x1f);
+  await page.waitForFunction(([top, height, expected]) => {
+    const canvas = document.getElementById('canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, top, canvas.width, height);
+    for (let at = 0; at < data.length; at += 4) {
+      const [r, g, b] = data.subarray(at, at + 3);
+      if ((((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)) === expected) return true;
+    }
+    return false;
+  }, [screenLine.y, screenLine.height, wanted], { timeout: 20000 }).catch(() => {
+    throw new Error(`the ${screen} did not open`);
+  });
+}
+
+// After every one of the page's buttons, Escape still closes the game and the
+// page says so; Play again starts a new game.
+async function everyButtonThenEscape(page) {
+  await loadFirstFrame(page);
+  for (const key of ['KEY_S', 'KEY_R', 'KEY_H', 'KEY_T']) {
+    await pressOnPage(page, `#controls button[data-key="${key}"]`);
+    if (key === 'KEY_H' || key === 'KEY_T') {
+      await waitForScreen(page, key === 'KEY_H' ? 'help' : 'tutorial');
+      // Held until the board's frames come again: the screen took it, the board holds it.
+      await pressForFrames(page, 'Escape');
+    }
+    await waitForFrames(page, 2);
+  }
+  await page.locator('#seed').fill(seed);
+  await pressOnPage(page, '#new-game');
+  await waitForFrames(page, 2);
+  await pressOnPage(page, '#new-game');
+  await waitForFrames(page, 1);
+  // The seed entry that New game opened without a seed; a tap on the board cancels it.
+  await tapBoard(page, spots.reg2);
+  await waitForFrames(page, 2);
+  await page.keyboard.down('Escape');
+  await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 }).catch(() => {
+    throw new Error('no "Game closed" after Escape');
+  });
+  await page.keyboard.up('Escape');
+  const text = await page.locator('#closed').textContent();
+  check(text.includes('Game closed'), `the page says: ${text}`);
+  check(!(await page.locator('#canvas').isVisible()), 'the closed game\'s canvas still shows');
+  await Promise.all([
+    page.waitForEvent('load'),
+    pressOnPage(page, '#closed button'),
+  ]);
+  await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
+  check(await page.locator('#canvas').isVisible(), 'no new game after Play again');
+}
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                hasTouch: true };
+const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true,
+                 hasTouch: true };
+
+checks.push(
+  ['every button, then Escape, closes the game; Play again plays (mouse)', everyButtonThenEscape],
+  ['every button, then Escape, closes the game; Play again plays (phone)', everyButtonThenEscape,
+   phone],
+  ['every button, then Escape, closes the game; Play again plays (tablet)', everyButtonThenEscape,
+   tablet],
+);
 
 function figures() {
   const lines = ['figures (measured, not checked):'];
@@ -743,8 +961,10 @@ async function main() {
   let failed = 0;
   try {
     for (const [name, run, options] of checks) {
+      if (only && !name.includes(only)) continue;
       const context = await newContext(options);
       await context.addInitScript(countPresentedFrames);
+      await context.addInitScript(listenToTheGame);
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
@@ -758,6 +978,7 @@ async function main() {
         console.log(`ok - ${name}`);
       } catch (error) {
         failed += 1;
+        if (process.env.TAVREL_BROWSER_TEST_STACK) console.log(error.stack);
         console.log(`not ok - ${name}\n  ${String(error.message).split('\n').join('\n  ')}`);
       } finally {
         pageErrors.push(...errors);
