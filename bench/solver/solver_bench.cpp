@@ -114,7 +114,8 @@ void Hint(benchmark::State& state, solver::Goal goal) {
     std::size_t next = 0;
     std::int64_t won = 0;
     for (auto _ : state) {
-        const auto solution = solver::solve(positions[next], options(goal, 1, solver::hintWorkLimit));
+        const auto solution =
+            solver::solve(positions[next], options(goal, 1, solver::hintWorkLimit));
         won += solution.won;
         next = (next + 1) % positions.size();
     }

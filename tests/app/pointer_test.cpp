@@ -159,9 +159,9 @@ TEST(PointerGestures, MarkThePickedTileUntilItMoves) {
 
 // A whole line of moves made by the pointer leaves the frame the keys leave.
 TEST(PointerGestures, ALineByPointerEndsOnTheFrameOfTheKeys) {
-    const std::string byPointer = tap(nextTile) + drag(nextTile, stack) +
-                                  drag(stack, reg0) + tap(stack) + tap(reg1) + tap(reg1) +
-                                  tap(reg0) + drag(reg0, stack);
+    const std::string byPointer = tap(nextTile) + drag(nextTile, stack) + drag(stack, reg0) +
+                                  tap(stack) + tap(reg1) + tap(reg1) + tap(reg0) +
+                                  drag(reg0, stack);
     const std::string byKeys = "KEY_2\n-\nKEY_2\n-\nKEY_9\n-\nKEY_6\n-\nKEY_5\n-\nKEY_7\n";
     EXPECT_EQ(play("", byPointer), play("", byKeys));
 }
