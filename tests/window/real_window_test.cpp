@@ -420,6 +420,27 @@ TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
     EXPECT_TRUE(game_->running());
 }
 
+// A press far quicker than a frame, between two of the game's keyboard
+// snapshots, still counts, once: each feeds exactly one tile.
+TEST_F(RealWindow, AKeyPressedAndLetGoBetweenTwoFramesStillCounts) {
+    std::string keys = "-\nKEY_N\ninput 1\n-\n";
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+    press({"1", "Return"});
+    for (int feeds = 1; feeds <= 3; ++feeds) {
+        SCOPED_TRACE("feed " + std::to_string(feeds));
+        keys += "KEY_NUMPAD2\n-\n";
+        const Screenshot fed = headlessFrame(keys + "shot fed.png\n", "fed.png");
+        runXdotool({"keydown", "KP_2", "sleep", "0.001", "keyup", "KP_2"});
+        ASSERT_TRUE(showsEventually(fed, wholeWindow));
+    }
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
 TEST_F(RealWindow, HintShowsOnTheBoardAndGoesWithTheNextMove) {
     const std::string seedOne = "-\nKEY_N\ninput 1\n-\n";
     const Screenshot seedScreen =
