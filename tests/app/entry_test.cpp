@@ -295,7 +295,7 @@ TEST(EntryRoutine, TheWelcomeBlockNamesTheOwnKeyMapAndASettingsProblem) {
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_NUMPAD2 = 2\n");
     testsupport::DemoRunOptions options;
-    options.entry = [] { runEntryRoutine({"~/.config/tavrel", "Error in Line(2)"}); };
+    options.entry = [] { runEntryRoutine({"~/.config/tavrel", "Line(2) no such setting"}); };
     const DemoResult run = runDemoScript(folder, "-\nKEY_NUMPAD2\n-\n", options);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto frames = framesOf(run.trace);
@@ -303,7 +303,7 @@ TEST(EntryRoutine, TheWelcomeBlockNamesTheOwnKeyMapAndASettingsProblem) {
     const std::vector<std::string> notes = {
         "DrawString 100 160 \"from ~/.config/tavrel\" 0xFFFFFF 0x000000",
         "DrawString 80 180 \"Settings:\" 0xAAFFAA 0x000000",
-        "DrawString 100 200 \"Error in Line(2)\" 0xFFFFFF 0x000000",
+        "DrawString 100 200 \"Line(2) no such setting\" 0xFFFFFF 0x000000",
     };
     for (std::size_t frame = 0; frame < frames.size(); ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame + 1));

@@ -657,12 +657,18 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
         {{"--scale", "auto"}, "scale = 2\n", 4, ""},
         {{}, "# sharp and smaller\nscale = 2\n", 2, ""},
         {{"--scale", "1"}, "scale = 2\n", 1, ""},
+        // A bad line costs only itself, and the welcome block says why.
         {{},
-         "scale = 2\nscale = 12\n",
-         4,
+         "scale = 3\nscale = 12\n",
+         3,
          "tavrel: " + settingsFile +
-             " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n",
-         "Error in Line(2)"},
+             " line 2: scale takes 1 to 8 or auto, not '12'; the line is skipped\n",
+         "Line(2) scale 1-8 or auto"},
+        {{},
+         "fullscreen = yes\nscale = 2\n",
+         2,
+         "tavrel: " + settingsFile + " line 1: unknown setting 'fullscreen'; the line is skipped\n",
+         "Line(1) no such setting"},
         // Too large a factor from either place gives way to the largest that fits.
         {{"--scale", "8"}, std::nullopt, 4, tooLarge},
         {{}, "scale = 8\n", 4, tooLarge},
