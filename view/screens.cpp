@@ -70,8 +70,13 @@ constexpr std::array pointerHelp{"Drag a tile to move,", "or tap tile and place"
 static_assert(helpListY + 20 * (helpListed + pointerHelp.size() - 1) < helpQuitY,
               "the help's list runs into its quit line");
 
+// The moves, with their keys, in the free rows under the quit line.
+constexpr std::array moveHelp{view::feedAndMergeLine, view::popAndPushLine};
+constexpr int moveHelpY = helpQuitY + 20;
+static_assert(moveHelpY + 20 * (moveHelp.size() - 1) < 260, "the moves run into the prompt");
+
 constexpr auto helpLines = [] {
-    std::array<view::TextLine, helpListed + pointerHelp.size() + 3> lines{};
+    std::array<view::TextLine, helpListed + pointerHelp.size() + moveHelp.size() + 3> lines{};
     std::size_t next = 0;
     lines[next++] = {Tavrel::_InfoAreaPos, 40, "Help (Commands)", 0x80FF80};
     int y = helpListY;
@@ -85,6 +90,11 @@ constexpr auto helpLines = [] {
         y += 20;
     }
     lines[next++] = {view::lineColumn, helpQuitY, view::quitLine, view::grey};
+    y = moveHelpY;
+    for (const char* line : moveHelp) {
+        lines[next++] = {view::lineColumn, y, line, view::white};
+        y += 20;
+    }
     lines[next++] = {view::lineColumn, 260, "Press [5]", 0xFFF000};
     return lines;
 }();

@@ -28,8 +28,14 @@ constexpr std::array welcomeLines{
 };
 constexpr int noticeY = 140;
 constexpr view::TextLine welcomeQuitLine{view::lineColumn, 260, view::quitLine, view::grey};
-// Added under the block's own lines, above the hint's place and the quit line.
-constexpr view::TextLine welcomeHintLine{view::lineColumn, 220, view::hintKeyLine, view::white};
+// Added in the rows the block leaves free: the goal under its keys, and the
+// moves with the hint's key above the quit line (narrower than the help's, to
+// fit beside the hint).
+constexpr std::array welcomeAddedLines{
+    view::TextLine{view::lineColumn, 100, "Goal: make a 2048 tile", view::white},
+    view::TextLine{view::lineColumn, 220, "[2]Feed [5]Merge [S]Hint", view::white},
+    view::TextLine{view::lineColumn, 240, "[9/6/3]Pop [7/4/1]Push", view::white},
+};
 constexpr int ownKeyMapY = noticeY + 20;
 constexpr view::TextLine settingsHeadline{view::headlineColumn, 180, "Settings:", 0xAAFFAA};
 constexpr int settingsProblemY = 200;
@@ -55,7 +61,7 @@ void Tavrel::drawWelcome() {
     // An empty notice (a key map without bindings) leaves its line blank.
     if (!notice.empty()) view::drawText(view::lineColumn, noticeY, notice, view::white);
     view::drawLine(welcomeQuitLine);
-    view::drawLine(welcomeHintLine);
+    view::drawLines(welcomeAddedLines);
 }
 
 namespace view {
