@@ -10,6 +10,8 @@
 // CPU time of an idle frame as figures.
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
+//
+// TAVREL_BROWSER_TEST_ONLY=TEXT runs only the checks whose names hold TEXT.
 'use strict';
 
 const childProcess = require('child_process');
@@ -22,6 +24,8 @@ const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 
 const [siteFolder, demoProgram, repositoryRoot] = process.argv.slice(2);
+// Only the checks whose names hold this text, while working on them.
+const only = process.env.TAVREL_BROWSER_TEST_ONLY || '';
 if (!siteFolder || !demoProgram || !repositoryRoot) {
   console.error('usage: node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT');
   process.exit(2);
@@ -703,22 +707,105 @@ const checks = [
       check(others.length === 0, `a return visit asked the server for ${others.join(', ')}`);
     }
   }],
-  ['Escape closes the game, the page says so and plays again', async (page) => {
-    await loadFirstFrame(page);
-    await page.keyboard.down('Escape');
-    await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 });
-    await page.keyboard.up('Escape');
-    const text = await page.locator('#closed').textContent();
-    check(text.includes('Game closed'), `the page says: ${text}`);
-    check(!(await page.locator('#canvas').isVisible()), 'the closed game\'s canvas still shows');
-    await Promise.all([
-      page.waitForEvent('load'),
-      page.locator('#closed button').click(),
-    ]);
-    await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
-    check(await page.locator('#canvas').isVisible(), 'no new game after Play again');
-  }],
 ];
+
+// What the game tells the page, as the page hears it: the latest news of each kind.
+function listenToTheGame() {
+  window.gameNews = {};
+  window.addEventListener('tavrel', (event) => {
+    window.gameNews[event.detail.what] = event.detail.text;
+  });
+}
+
+async function waitForNews(page, what, text) {
+  await page.waitForFunction(([kind, expected]) => window.gameNews[kind] === expected,
+                             [what, text], { timeout: 20000 }).catch(() => {
+    throw new Error(`the game never told the page ${what} "${text}"`);
+  });
+}
+
+const hasTouch = (page) => page.evaluate(() => navigator.maxTouchPoints > 0);
+
+// A button pressed as the device presses it: a tap on a touch screen, else a click.
+async function pressOnPage(page, selector) {
+  const target = page.locator(selector);
+  await ((await hasTouch(page)) ? target.tap() : target.click());
+}
+
+async function tapBoard(page, spot) {
+  const [x, y] = await onPage(page, spot);
+  await ((await hasTouch(page)) ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+}
+
+// The help ends in "Press [5]" and the tutorial's title in "Press [6] ->", in
+// yellows of their own: some pixel of that line shows the screen is open.
+const screenLine = { y: 258, height: 20, help: 0xFFF000, tutorial: 0xFFFF00 };
+
+async function waitForScreen(page, screen) {
+  const colour = screenLine[screen];
+  const wanted = ((colour >> 19) << 11) | (((colour >> 10) & 0x3f) << 5) | ((colour >> 3) & 0x1f);
+  await page.waitForFunction(([top, height, expected]) => {
+    const canvas = document.getElementById('canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, top, canvas.width, height);
+    for (let at = 0; at < data.length; at += 4) {
+      const [r, g, b] = data.subarray(at, at + 3);
+      if ((((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)) === expected) return true;
+    }
+    return false;
+  }, [screenLine.y, screenLine.height, wanted], { timeout: 20000 }).catch(() => {
+    throw new Error(`the ${screen} did not open`);
+  });
+}
+
+// After every one of the page's buttons, Escape still closes the game and the
+// page says so; Play again starts a new game.
+async function everyButtonThenEscape(page) {
+  await loadFirstFrame(page);
+  for (const key of ['KEY_S', 'KEY_R', 'KEY_H', 'KEY_T']) {
+    await pressOnPage(page, `#controls button[data-key="${key}"]`);
+    if (key === 'KEY_H' || key === 'KEY_T') {
+      await waitForScreen(page, key === 'KEY_H' ? 'help' : 'tutorial');
+      // Held until the board's frames come again: the screen took it, the board holds it.
+      await pressForFrames(page, 'Escape');
+    }
+    await waitForFrames(page, 2);
+  }
+  await page.locator('#seed').fill(seed);
+  await pressOnPage(page, '#new-game');
+  await waitForFrames(page, 2);
+  await pressOnPage(page, '#new-game');
+  await waitForFrames(page, 1);
+  // The seed entry that New game opened without a seed; a tap on the board cancels it.
+  await tapBoard(page, spots.reg2);
+  await waitForFrames(page, 2);
+  await page.keyboard.down('Escape');
+  await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 }).catch(() => {
+    throw new Error('no "Game closed" after Escape');
+  });
+  await page.keyboard.up('Escape');
+  const text = await page.locator('#closed').textContent();
+  check(text.includes('Game closed'), `the page says: ${text}`);
+  check(!(await page.locator('#canvas').isVisible()), 'the closed game\'s canvas still shows');
+  await Promise.all([
+    page.waitForEvent('load'),
+    pressOnPage(page, '#closed button'),
+  ]);
+  await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
+  check(await page.locator('#canvas').isVisible(), 'no new game after Play again');
+}
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                hasTouch: true };
+const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true,
+                 hasTouch: true };
+
+checks.push(
+  ['every button, then Escape, closes the game; Play again plays (mouse)', everyButtonThenEscape],
+  ['every button, then Escape, closes the game; Play again plays (phone)', everyButtonThenEscape,
+   phone],
+  ['every button, then Escape, closes the game; Play again plays (tablet)', everyButtonThenEscape,
+   tablet],
+);
 
 function figures() {
   const lines = ['figures (measured, not checked):'];
@@ -764,8 +851,10 @@ async function main() {
   let failed = 0;
   try {
     for (const [name, run, options] of checks) {
+      if (only && !name.includes(only)) continue;
       const context = await newContext(options);
       await context.addInitScript(countPresentedFrames);
+      await context.addInitScript(listenToTheGame);
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
@@ -779,6 +868,7 @@ async function main() {
         console.log(`ok - ${name}`);
       } catch (error) {
         failed += 1;
+        if (process.env.TAVREL_BROWSER_TEST_STACK) console.log(error.stack);
         console.log(`not ok - ${name}\n  ${String(error.message).split('\n').join('\n  ')}`);
       } finally {
         pageErrors.push(...errors);
