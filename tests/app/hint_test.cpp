@@ -393,7 +393,7 @@ public:
             if (strayed_) {
                 solver::Options quickWin;
                 quickWin.goal = solver::Goal::win;
-                quickWin.timeLimit = solver::hintTimeLimit;
+                quickWin.workLimit = solver::hintWorkLimit;
                 const std::string line = solver::solve(position_, quickWin).line;
                 searchedAgain_ += !line.empty() && line.front() == *move;
             }
