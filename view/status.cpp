@@ -30,12 +30,12 @@ constexpr int noticeY = 140;
 constexpr view::TextLine welcomeQuitLine{view::lineColumn, 260, view::quitLine, view::grey};
 // Added in the rows the block leaves free: the goal under its keys, and the
 // moves with the hint's key above the quit line (narrower than the help's, to
-// fit beside the hint).
-constexpr std::array welcomeAddedLines{
-    view::TextLine{view::lineColumn, 100, "Goal: make a 2048 tile", view::white},
-    view::TextLine{view::lineColumn, 220, "[2]Feed [5]Merge [S]Hint", view::white},
-    view::TextLine{view::lineColumn, 240, "[9/6/3]Pop [7/4/1]Push", view::white},
-};
+// fit beside the hint's key). The hint's own row is the last.
+constexpr view::TextLine goalLine{view::lineColumn, 100, "Goal: make a 2048 tile", view::white};
+constexpr view::TextLine welcomeFeedAndMerge{view::lineColumn, 220, "[2]Feed [5]Merge [S]Hint",
+                                             view::white};
+constexpr view::TextLine welcomePopAndPush{view::lineColumn, 240, "[9/6/3]Pop [7/4/1]Push",
+                                           view::white};
 constexpr int ownKeyMapY = noticeY + 20;
 constexpr view::TextLine settingsHeadline{view::headlineColumn, 180, "Settings:", 0xAAFFAA};
 constexpr int settingsProblemY = 200;
@@ -61,12 +61,15 @@ void Tavrel::drawWelcome() {
     // An empty notice (a key map without bindings) leaves its line blank.
     if (!notice.empty()) view::drawText(view::lineColumn, noticeY, notice, view::white);
     view::drawLine(welcomeQuitLine);
-    view::drawLines(welcomeAddedLines);
 }
 
 namespace view {
 
-void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsProblem) {
+void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsProblem,
+                      bool hintInItsRow) {
+    drawLine(goalLine);
+    drawLine(welcomeFeedAndMerge);
+    if (!hintInItsRow) drawLine(welcomePopAndPush);
     if (!ownKeyMap.empty()) drawText(lineColumn, ownKeyMapY, "from " + ownKeyMap, white);
     if (settingsProblem.empty()) return;
     drawLine(settingsHeadline);

@@ -205,10 +205,7 @@ TEST_F(DrawingTest, WelcomeBlockShowsTheKeyMapNoticeUnderItsHeading) {
         // An empty notice leaves its line blank.
         if (*notice != '\0') expected.push_back(text(100, 140, notice, 0xFFFFFF));
         expected.push_back(text(100, 260, "[Q],[ESC] Quit", 0xBBBBBB));
-        // Added in the free rows: the goal, and the moves with the hint's key.
-        expected.push_back(text(100, 100, "Goal: make a 2048 tile", 0xFFFFFF));
-        expected.push_back(text(100, 220, "[2]Feed [5]Merge [S]Hint", 0xFFFFFF));
-        expected.push_back(text(100, 240, "[9/6/3]Pop [7/4/1]Push", 0xFFFFFF));
+        // The player's driver adds its lines in the free rows (the entry tests).
         EXPECT_EQ(backend.take(), expected);
     }
 }
