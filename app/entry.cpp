@@ -107,7 +107,9 @@ public:
     // A stuck game says so in the hint's place: nothing the player does there matters.
     void drawOver(const Tavrel& game) override {
         if (!game.played) {
-            view::drawWelcomeNotes(options_.notes.ownKeyMap, options_.notes.settingsProblem);
+            view::drawWelcomeNotes(options_.notes.ownKeyMap, options_.notes.settingsProblem,
+                                   hints_.showing());
+            view::drawUndoKeys();
             if (const auto& offer = hooks_.kept().offer()) {
                 view::drawContinueOffer(offer->seed);
             } else if (!hooks_.kept().refusal().empty()) {

@@ -130,7 +130,7 @@ TEST(KeptGame, TheNextStartOffersItAndContinuingShowsTheSameFrame) {
     const DemoResult second = play(folder, {"KEY_C", "KEY_U"}, data.path());
     ASSERT_EQ(second.status, 0) << second.err;
     const auto frames = framesAfterEachKey(second);
-    const std::string offer = "DrawString 100 100 \"[C] Continue [4321]\" 0xFFFFFF 0x000000";
+    const std::string offer = "DrawString 100 300 \"[C] Continue [4321]\" 0xFFFFFF 0x000000";
     EXPECT_EQ(std::count(frames[0].begin(), frames[0].end(), offer), 1);
     EXPECT_EQ(frames[1], last);
     EXPECT_EQ(frames[2], framesAfterEachKey(first)[moves.size() - 1])
@@ -201,7 +201,7 @@ TEST(KeptGame, OneThatDoesNotReplayIsRefusedAndSetAsideOnce) {
         // Standard error says why (the hostile-input rows read it).
         const DemoResult run = play(folder, {}, data.path());
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::string refused = "DrawString 100 100 \"Kept game refused\" 0xBBBBBB 0x000000";
+        const std::string refused = "DrawString 100 300 \"Kept game refused\" 0xBBBBBB 0x000000";
         const auto frames = testsupport::framesOf(run.trace);
         EXPECT_EQ(std::count(frames[0].begin(), frames[0].end(), refused), 1);
         EXPECT_FALSE(fs::exists(data.path() / "game.txt"));
