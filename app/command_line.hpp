@@ -20,10 +20,14 @@ struct LaunchOptions {
 
     std::optional<std::string> dataDir;  // --data-dir DIR
     bool printPaths = false;             // --paths
+    bool printStatistics = false;        // --stats
     std::optional<int> scale;            // --scale N|auto: autoScale or 1 to largestScale
     bool fullscreen = false;             // --fullscreen
     // --seed N: start with the game of N, as if it had been typed in.
     std::optional<std::uint32_t> seed;
+    // --moves LINE, with --seed: then make these moves, the position to play on.
+    // A shared link (...?seed=N&moves=LINE) as the argument gives both.
+    std::string moves;
     // --play SEED [COMMANDS|-]: watch a line; without COMMANDS the solver's line.
     std::optional<std::uint32_t> playSeed;
     std::optional<std::string> playCommands;  // "-" reads standard input

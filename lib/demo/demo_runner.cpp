@@ -9,6 +9,7 @@
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "app/player_folder.hpp"
 #include "game/tavrel.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"
@@ -21,6 +22,8 @@ constexpr const char* usageLine = "usage: tavrel-demo SCRIPT [--trace FILE] [--t
 
 // Far beyond any script written by hand or recorded from a game.
 constexpr std::size_t scriptSizeLimit = std::size_t{16} << 20;
+// A line naming every key there is fits many times over.
+constexpr std::size_t scriptLineLimit = 64 * 1024;
 
 // The trace goes out in large pieces; the first failed write is kept and
 // stops the rest.
@@ -64,8 +67,9 @@ void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out)
 }  // namespace
 
 int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
-    std::string text, failure;
-    if (!files::readRegularFile(options.scriptPath, scriptSizeLimit, &text, &failure)) {
+    std::string failure;
+    files::LineReader reader;
+    if (!reader.open(options.scriptPath, scriptSizeLimit, scriptLineLimit, &failure)) {
         err << "tavrel-demo: cannot read script " << options.scriptPath << " (" << failure << ")\n"
             << usageLine;
         return scriptFailureStatus;
@@ -73,7 +77,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
     platform::Script script;
     try {
-        script = platform::parseScript(text);
+        script = platform::Script::ofFile(std::move(reader));
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
         return scriptFailureStatus;
@@ -102,7 +106,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         if (options.entry) {
             options.entry();
         } else {
-            runEntryRoutine();
+            runEntryRoutineWith(PlayerOptions{.dataFolder = options.dataFolder});
         }
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
@@ -154,6 +158,7 @@ int demoMain(const std::vector<std::string>& arguments, std::ostream& out, std::
         err << usageLine;
         return scriptFailureStatus;
     }
+    options.dataFolder = playerDataFolder();
     return runDemo(options, out, err);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ public:
     // Takes the file for this process alone, without waiting: false when
     // another process holds it.
     bool lockAlone();
+    // Takes the file for this process alone, waiting while another holds it;
+    // the lock ends when the file is closed.
+    bool lockWaiting();
+
+    // The file's last byte; none for an empty file or a failed read.
+    std::optional<char> lastByte();
+
+    // Hands what was written to the disk itself, so a power cut keeps it.
+    bool flush(std::string* failure);
 
     // Writes all of the bytes; false with the reason when they do not all go.
     bool write(std::string_view bytes, std::string* failure);
@@ -40,6 +50,12 @@ public:
 private:
     int descriptor_ = -1;
 };
+
+// Puts the bytes into the file at path whole or not at all: written to a
+// temporary file beside it (path.PID.new), flushed to the disk and renamed
+// over it, so a crash, a kill or a full disk at any moment leaves either the
+// old file or the new one. False with the reason (the old file untouched).
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* failure);
 
 // Writes all of the bytes to an open descriptor (standard output);
 // false with the reason when they do not all go.
