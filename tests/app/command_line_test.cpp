@@ -93,8 +93,11 @@ TEST(CommandLine, MovesGoWithASeedOrComeInALink) {
          {},
          "",
          "--moves takes the moves and restarts of a line (1, 2, 3, 4, 5, 6, 7, 9 or R), not '2x'"},
-        {{"https://x/?play=5&moves=22"}, {}, "", "the link 'https://x/?play=5&moves=22' watches a "
-                                                 "game: use --play"},
+        {{"https://x/?play=5&moves=22"},
+         {},
+         "",
+         "the link 'https://x/?play=5&moves=22' watches a "
+         "game: use --play"},
         {{"https://x/?moves=22"}, {}, "", "the link 'https://x/?moves=22' names no seed"},
         {{"https://x/?seed=1000000"},
          {},
