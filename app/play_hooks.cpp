@@ -38,6 +38,21 @@ void PlayHooks::after(PlayEvent event, const PlayedGame& game, const GameState& 
             break;
         case PlayEvent::left: break;
     }
-    // Then the web page, for its text board and live region; no one else hears it.
+    tellPage(event, game, board);
+}
+
+// "game": the game in play as a shared link's query, seed=N&moves=LINE.
+// "board": the board, for the text board and live region (app/board_news.hpp).
+// "kept": the last run's game while it may be continued, as "SEED MOVES";
+// empty once it may not. Told only when it changed.
+void PlayHooks::tellPage(PlayEvent event, const PlayedGame& game, const GameState& board) {
     if (event != PlayEvent::left) dx_TellPage("board", boardNews(nameOf(event), board).c_str());
+    const std::string query = "seed=" + std::to_string(game.seed()) + "&moves=" + game.line();
+    dx_TellPage("game", query.c_str());
+    const auto& offer = kept_.offer();
+    const std::string kept =
+        offer ? std::to_string(offer->seed) + " " + std::to_string(offer->moves()) : "";
+    if (kept == offerTold_) return;
+    offerTold_ = kept;
+    dx_TellPage("kept", kept.c_str());
 }
