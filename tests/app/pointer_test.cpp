@@ -167,3 +167,43 @@ TEST(PointerGestures, ALineByPointerEndsOnTheFrameOfTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures the tutorial shows, in the order it shows them, and whether
+// the help was open in the frame drawn last.
+std::vector<std::string> pagesShown(const std::vector<std::string>& trace) {
+    std::vector<std::string> pages;
+    for (const std::string& line : trace) {
+        if (line.starts_with("DrawGraph 0 0 data/Tutorial/")) pages.push_back(line.substr(28));
+        if (line.starts_with("DrawString 80 40 \"Tutorial\"")) pages.push_back("title");
+    }
+    return pages;
+}
+
+// On the help and the tutorial a tap on the left third does what B does (back
+// a page, or close the help), anywhere else what Space does.
+TEST(PointerGestures, OnTheTutorialATapOnTheLeftThirdGoesBack) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_T = T\nKEY_H = H\n");
+    const Spot left{40, 200};
+    const Spot right{200, 200};
+    const auto run = testsupport::runDemoScript(
+        folder, "-\nKEY_T\n-\n" + tap(left) + tap(right) + tap(right) + tap(left) + tap(left) +
+                    tap(right) + "KEY_ESCAPE\n-\nKEY_H\n-\n" + tap(left) + "-\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The title takes no step back; past it, left goes back (page 1 stays).
+    EXPECT_EQ(
+        pagesShown(run.trace),
+        (std::vector<std::string>{"title", "Tutor_Reg1.png 1", "Tutor_Reg2.png 1",
+                                  "Tutor_Reg1.png 1", "Tutor_Reg1.png 1", "Tutor_Reg2.png 1"}));
+    // The help closed with the tap on the left: the last frame is the board's.
+    const auto frames = testsupport::framesOf(run.trace);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(std::count(frames.back().begin(), frames.back().end(),
+                         "DrawString 80 40 \"Help (Commands)\" 0x80FF80 0x000000"),
+              0);
+}
+
+}  // namespace
