@@ -1,6 +1,7 @@
 // The entry routine and frame loop; turns pushed keys into game commands.
 #include "app/entry.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -99,7 +100,7 @@ public:
         if (isStuck(game)) {
             view::drawStuck();
         } else {
-            hints_.draw(game);
+            hints_.draw(game, pointerLast_);
         }
         // Only once the pointer picked a tile: frames of keys alone never change.
         if (const auto picked = gestures_.selected(game)) view::drawSelection(game, *picked);
@@ -112,11 +113,19 @@ public:
             if (!Keyobs::isPushed(KeyConfig::getKeyCode(index))) continue;
             // A key changes the board or opens a screen: a picked tile is put down.
             gestures_.forget();
-            for (char command : KeyConfig::getCommand(index)) {
+            // Asking for a hint (the page's button too) is no move by key.
+            const std::string& commands = KeyConfig::getCommand(index);
+            if (std::any_of(commands.begin(), commands.end(), [](char command) {
+                    const Command* row = findCommand(command);
+                    return row != nullptr && row->kind != CommandKind::hint;
+                }))
+                pointerLast_ = false;
+            for (char command : commands) {
                 const ScanOutcome outcome = run(game, command);
                 if (outcome != ScanOutcome::carryOn) return outcome;
             }
         }
+        if (Pointerobs::pressed()) pointerLast_ = true;
         const std::optional<char> gesture =
             gestures_.follow(game, Pointerobs::pressed(), Pointerobs::released());
         return gesture ? run(game, *gesture) : ScanOutcome::carryOn;
@@ -145,6 +154,7 @@ private:
     std::optional<std::uint32_t> firstSeed_;
     Hints hints_;
     PointerGestures gestures_;
+    bool pointerLast_ = false;  // the player's last input was the pointer, not a key
     records::StatisticsScreen statistics_{playerDataFolder(), tellOnStandardError};
 };
 

@@ -207,3 +207,47 @@ TEST(PointerGestures, OnTheTutorialATapOnTheLeftThirdGoesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hint's text in the last frame drawn, if any.
+std::string hintShown(const std::vector<std::string>& drawn) {
+    for (const std::string& line : drawn) {
+        const auto at = line.find("\"Hint: ");
+        if (line.starts_with("DrawString") && at != std::string::npos)
+            return line.substr(at + 1, line.find('"', at + 1) - at - 1);
+    }
+    return "";
+}
+
+// After a move by the pointer the hint names the move's gesture, after one by
+// key its key; asking for it (S, or the page's button) is no move by key.
+TEST(PointerGestures, TheHintNamesTheGestureAfterThePointerAndTheKeyAfterAKey) {
+    const auto hinted = [](const std::string& rest) {
+        GameFolder folder;
+        folder.writeFixturePictures();
+        folder.writeKeymap(keymapWithLine("") + "KEY_S = S\n");
+        const auto run =
+            testsupport::runDemoScript(folder, "-\nKEY_N\ninput 1\n-\n" + rest + "-\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        return hintShown(lastFrameDrawn(run.trace));
+    };
+    // A fresh game's only move is the feed.
+    EXPECT_EQ(hinted("KEY_S\n"), "Hint: [2] feed");
+    EXPECT_EQ(hinted(tap(offBoard) + "KEY_S\n"), "Hint: tap the stream");
+    // After a feed, by key and by a tap: the same move, named both ways.
+    const std::string byKey = hinted("KEY_2\n-\nKEY_S\n");
+    const std::string byPointer = hinted(tap(nextTile) + "KEY_S\n");
+    const std::map<std::string, std::string> gestureOfKey = {
+        {"Hint: [2] feed", "Hint: tap the stream"},
+        {"Hint: [9] pop to reg 0", "Hint: stack to reg 0"},
+        {"Hint: [6] pop to reg 1", "Hint: stack to reg 1"},
+        {"Hint: [3] pop to reg 2", "Hint: stack to reg 2"},
+    };
+    ASSERT_TRUE(gestureOfKey.contains(byKey)) << byKey;
+    EXPECT_EQ(byPointer, gestureOfKey.at(byKey));
+    // A key's move turns it back.
+    EXPECT_EQ(hinted(tap(offBoard) + "KEY_2\n-\nKEY_S\n"), byKey);
+}
+
+}  // namespace
