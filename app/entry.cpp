@@ -104,6 +104,9 @@ public:
         }
         // Only once the pointer picked a tile: frames of keys alone never change.
         if (const auto picked = gestures_.selected(game)) view::drawSelection(game, *picked);
+        // Last, over everything: the tile follows the pointer.
+        if (const auto drag = gestures_.dragging(game))
+            view::drawDrag(game, drag->from, drag->at, drag->move);
     }
 
     // Walks the bindings in index order and runs the commands of every pushed
@@ -126,8 +129,8 @@ public:
             }
         }
         if (Pointerobs::pressed()) pointerLast_ = true;
-        const std::optional<char> gesture =
-            gestures_.follow(game, Pointerobs::pressed(), Pointerobs::released());
+        const std::optional<char> gesture = gestures_.follow(
+            game, Pointerobs::pressed(), Pointerobs::held(), Pointerobs::released());
         return gesture ? run(game, *gesture) : ScanOutcome::carryOn;
     }
 

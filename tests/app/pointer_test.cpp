@@ -251,3 +251,57 @@ TEST(PointerGestures, TheHintNamesTheGestureAfterThePointerAndTheKeyAfterAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a drag is under way, the tile follows the pointer (drawn over all,
+// centred on it) and the place where it would land is marked; where no move
+// lands, nothing is marked.
+TEST(PointerGestures, ADraggedTileFollowsThePointerAndItsLandingIsMarked) {
+    const std::string landing = " 0x40FFA0 0x000000";
+    const struct {
+        const char* name;
+        const char* line;
+        std::string pointer;
+        std::vector<std::string> added;
+    } rows[] = {
+        {"the stack's top over register 1",
+         "22",
+         "press " + at(stack) + "\nmove " + at(reg1) + "\n",
+         {"DrawString 163 346 \">\"" + landing, "DrawString 268 346 \"<\"" + landing,
+          "DrawGraph 190 345 data/StackImage.png#2 1"}},
+        {"the stream's tile over the stack",
+         "",
+         "press " + at(nextTile) + "\nmove 120 200\nmove " + at(stack) + "\n",
+         {"DrawString 13 421 \">\"" + landing, "DrawString 58 421 \"<\"" + landing,
+          "DrawGraph 30 290 data/StreamImage.png#2 1"}},
+        {"the stack's top off the board",
+         "22",
+         "press " + at(stack) + "\nmove " + at(offBoard) + "\n",
+         {"DrawGraph 90 140 data/StackImage.png#2 1"}},
+        // registers 4 4 0: register 1 onto register 0 merges, into register 0
+        {"register 1 over register 0",
+         "2296",
+         "press " + at(reg1) + "\nmove 230 315\n",
+         {"DrawString 163 301 \">\"" + landing, "DrawString 268 301 \"<\"" + landing,
+          "DrawGraph 170 295 data/RegisterImage.png#2 1"}},
+        {"held on its own place", "22", "press " + at(stack) + "\nmove 45 310\n", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = play(row.line, "");
+        const auto during = play(row.line, row.pointer);
+        std::vector<std::string> added;
+        std::copy_if(during.begin(), during.end(), std::back_inserter(added),
+                     [&](const std::string& line) {
+                         return std::find(before.begin(), before.end(), line) == before.end();
+                     });
+        EXPECT_EQ(added, row.added);
+        // The tile is drawn last, over everything.
+        if (!row.added.empty()) {
+            EXPECT_EQ(during.back(), row.added.back());
+        }
+    }
+}
+
+}  // namespace
