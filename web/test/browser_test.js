@@ -870,15 +870,16 @@ const checks = [
     await tabToMove(page, 'KEY_NUMPAD2');
     await look('playing, the moves in view');
     await page.locator('#canvas').focus();
+    // The help and the tutorial draw once and wait: their own pixels say they are open.
     await page.keyboard.down('KeyH');
-    await waitForFrames(page, 1);
-    await look('help');
+    await waitForScreen(page, 'help');
     await page.keyboard.up('KeyH');
-    await pressForFrames(page, 'Space');
+    await look('help');
+    await pressForFrames(page, 'Escape');  // closes the help
     await page.keyboard.down('KeyT');
-    await waitForFrames(page, 1);
-    await look('tutorial');
+    await waitForScreen(page, 'tutorial');
     await page.keyboard.up('KeyT');
+    await look('tutorial');
     await pressForFrames(page, 'Escape');  // closes the tutorial
     await page.keyboard.down('Escape');
     await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 });
