@@ -7,6 +7,8 @@
 #   scripts/web.sh              install what is missing, build the site
 #   scripts/web.sh serve [PORT] build it, then serve it on 127.0.0.1 (default port 8000)
 #   scripts/web.sh test         build it, then run the browser test in headless Chromium
+#   scripts/web.sh libraries    install what the test needs and build the libraries only
+#                               (the test command does so beside its native builds)
 #
 # Everything comes from Debian's archive and, for the browser test's driver,
 # the npm registry. The libraries are built once and kept in build/web/deps/
@@ -16,21 +18,20 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 mode="${1:-build}"
 case "$mode" in
-  build | serve | test) ;;
-  *) echo "usage: $0 [build | serve [PORT] | test]" >&2; exit 2 ;;
+  build | serve | test | libraries) ;;
+  *) echo "usage: $0 [build | serve [PORT] | test | libraries]" >&2; exit 2 ;;
 esac
 
 web="$root/build/web"
 site="$web/site"
-# Two jobs at most: the machines this runs on have two cores, often shared.
-jobs="$(nproc)"
-((jobs > 2)) && jobs=2
+# One job a processor unless TAVREL_JOBS says otherwise (the test command's).
+jobs="${TAVREL_JOBS:-$(nproc)}"
 
 install_missing() {
   # cmake, make, pkg-config: the builds; dpkg-dev: the Debian sources;
   # fonts-dejavu-core: the font the game writes with, shipped in the data.
   local packages=(emscripten cmake make pkg-config dpkg-dev python3 fonts-dejavu-core)
-  if [[ "$mode" == test ]]; then
+  if [[ "$mode" == test || "$mode" == libraries ]]; then
     # The native headless runner draws the frames the page must equal.
     packages+=(g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev chromium)
     # A Node.js from elsewhere brings its own npm; Debian's would conflict with it.
@@ -131,6 +132,7 @@ browser_test() {
 
 install_missing
 build_dependencies
+[[ "$mode" != libraries ]] || exit 0
 build_site
 case "$mode" in
   serve)

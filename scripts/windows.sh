@@ -8,6 +8,8 @@
 #   scripts/windows.sh test     build it with the tests, then run them under wine
 #                               (TAVREL_NATIVE_BUILD: a Linux build folder whose
 #                               tools print and draw what the Windows ones must)
+#   scripts/windows.sh libraries  install what the test needs and build the libraries only
+#                               (the test command does so beside its native builds)
 #
 # The libraries are built once and kept in build/windows/deps/ while Debian's
 # versions of them and of the compiler stand.
@@ -16,14 +18,13 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 mode="${1:-build}"
 case "$mode" in
-  build | test) ;;
-  *) echo "usage: $0 [build | test]" >&2; exit 2 ;;
+  build | test | libraries) ;;
+  *) echo "usage: $0 [build | test | libraries]" >&2; exit 2 ;;
 esac
 
 windows="$root/build/windows"
-# Two jobs at most: the machines this runs on have two cores, often shared.
-jobs="$(nproc)"
-((jobs > 2)) && jobs=2
+# One job a processor unless TAVREL_JOBS says otherwise (the test command's).
+jobs="${TAVREL_JOBS:-$(nproc)}"
 
 # What the libraries and the game's build need, installed first.
 install_missing() {
@@ -32,7 +33,7 @@ install_missing() {
   # libgtest-dev: GoogleTest's sources, for the tests.
   local packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make dpkg-dev
     fonts-dejavu-core icoutils zip)
-  [[ "$mode" != test ]] || packages+=(libgtest-dev)
+  [[ "$mode" == build ]] || packages+=(libgtest-dev)
   scripts/install-missing.sh "${packages[@]}"
 }
 
@@ -81,7 +82,7 @@ gtest_options=(-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON)
 # GoogleTest, for the tests, from the sources Debian ships with libgtest-dev;
 # built again with the libraries (which empty $deps) or with a new version.
 build_gtest() {
-  [[ "$mode" == test ]] || return 0
+  [[ "$mode" != build ]] || return 0
   local stamp
   stamp="$(printf '%s\n' "$(dpkg-query -W -f='${Version}' libgtest-dev)" "${gtest_options[*]}")"
   [[ -f "$deps/gtest-stamp" && "$(cat "$deps/gtest-stamp")" == "$stamp" ]] && return
@@ -154,8 +155,12 @@ timed() {  # title command...
 
 timed "installing what is missing" install_missing
 fetch_sources "$windows/src" libsdl2 libsdl2-image libsdl2-ttf freetype libpng1.6
-[[ "$mode" != test ]] || start_test_packages
+[[ "$mode" == build ]] || start_test_packages
 timed "the libraries" build_dependencies
+if [[ "$mode" == libraries ]]; then
+  timed "installing what the tests need, beside the builds" join_test_packages
+  exit 0
+fi
 timed "the game's build" build_game
 build_zip
 if [[ "$mode" == test ]]; then
