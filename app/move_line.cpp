@@ -47,7 +47,7 @@ bool readMoveLine(int descriptor, std::string* line, std::string* failure) {
     return true;
 }
 
-std::optional<std::uint32_t> seedOfSolvedLine(std::string_view line) {
+std::optional<SolvedLine> solvedLineOf(std::string_view line) {
     std::array<std::string_view, 5> fields;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::size_t tab = line.find('\t');
@@ -63,9 +63,10 @@ std::optional<std::uint32_t> seedOfSolvedLine(std::string_view line) {
         writtenNumber<std::uint32_t>(seedText) ? rnd::parseSeed(seedText) : std::nullopt;
     const bool won = wonText == "1";
     const auto count = writtenNumber<std::uint64_t>(movesText);
-    if (!seed || (!won && wonText != "0") || !writtenNumber<std::int64_t>(scoreText) || !count ||
-        *count != moves.size() || won == moves.empty() ||
+    const auto score = writtenNumber<std::int64_t>(scoreText);
+    if (!seed || (!won && wonText != "0") || !score || !count || *count != moves.size() ||
+        (!won && !moves.empty()) ||
         !std::all_of(moves.begin(), moves.end(), [](char c) { return moveOf(c).has_value(); }))
         return std::nullopt;
-    return seed;
+    return SolvedLine{*seed, won, *score, moves};
 }

@@ -21,9 +21,20 @@ std::string lineCommandsOf(std::string_view text);
 // moveLineInputLimit bytes come.
 bool readMoveLine(int descriptor, std::string* line, std::string* failure);
 
-// The seed of a line as tavrel-solve writes it, without its line end: SEED,
-// WON, SCORE, MOVES and LINE apart by single TABs; the numbers as it writes
-// them (digits only, no leading zero); WON 0 or 1; LINE of move characters
-// only, MOVES long, and empty unless WON is 1. None for any other line: a
-// file that holds one is no file of tavrel-solve's.
-std::optional<std::uint32_t> seedOfSolvedLine(std::string_view line);
+// One line of a tavrel-solve file: the seed, whether it was won, the score
+// reached and the moves that win it (none when not won).
+struct SolvedLine {
+    std::uint32_t seed = 0;
+    bool won = false;
+    std::int64_t score = 0;
+    std::string_view moves;
+};
+
+// A line as tavrel-solve writes it, without its line end: SEED, WON, SCORE,
+// MOVES and LINE apart by single TABs; the numbers as it writes them (digits
+// only, no leading zero); WON 0 or 1; LINE of move characters only, MOVES
+// long, and empty unless WON is 1 (a won line may be empty too: the position
+// it starts from was won already). None for any other line: a file that holds
+// one is no file of tavrel-solve's. Whether its moves do what it claims is the
+// reader's to check.
+std::optional<SolvedLine> solvedLineOf(std::string_view line);

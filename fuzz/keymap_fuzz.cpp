@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (KeyConfig::getKeyCode(i) < 1 || KeyConfig::getKeyCode(i) > 221) std::abort();
     } catch (const KeyMapFileError& error) {
         // The file is there, so only the UTF-8 error may come, and never for ASCII.
-        if (std::string_view(error.what()) != "invalid UTF-8 sequence" || isAscii(text))
+        if (!std::string_view(error.what()).ends_with(": invalid UTF-8 sequence") || isAscii(text))
             std::abort();
     }
     return 0;

@@ -22,15 +22,16 @@ namespace {
 std::optional<fuzzing::ScratchFile> scratch;
 
 // The line tavrel-solve writes for these values, without its line end.
-std::string solvedLine(std::uint32_t seed, std::uint64_t score, const std::string& moves) {
-    return std::to_string(seed) + '\t' + (moves.empty() ? '0' : '1') + '\t' +
-           std::to_string(score) + '\t' + std::to_string(moves.size()) + '\t' + moves;
+std::string solvedLine(std::uint32_t seed, bool won, std::uint64_t score,
+                       const std::string& moves) {
+    return std::to_string(seed) + '\t' + (won ? '1' : '0') + '\t' + std::to_string(score) + '\t' +
+           std::to_string(moves.size()) + '\t' + moves;
 }
 
 // Taken lines are exactly those written this way.
 void checkSolvedLine(std::string_view text) {
-    const auto seed = seedOfSolvedLine(text);
-    if (!seed) return;
+    const auto solved = solvedLineOf(text);
+    if (!solved) return;
     std::string_view fields[4];
     std::string_view rest = text;
     for (std::string_view& field : fields) {
@@ -40,8 +41,9 @@ void checkSolvedLine(std::string_view text) {
         rest.remove_prefix(tab + 1);
     }
     const std::string moves(rest);
-    if (std::to_string(*seed) != fields[0]) std::abort();
-    if (solvedLine(*seed, std::stoull(std::string(fields[2])), moves) != text) std::abort();
+    if (std::to_string(solved->seed) != fields[0] || solved->moves != moves) std::abort();
+    if (solvedLine(solved->seed, solved->won, std::stoull(std::string(fields[2])), moves) != text)
+        std::abort();
 }
 
 }  // namespace
@@ -79,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string moves;
         for (char c : text.substr(12))
             if (moveOf(c)) moves += c;
-        const std::string line = solvedLine(seed, score, moves);
-        if (seedOfSolvedLine(line) != (seed == 0xFFFF'FFFF ? std::nullopt : std::optional(seed)))
-            std::abort();
+        const bool won = !moves.empty() || (data[4] & 1) != 0;
+        const std::string line = solvedLine(seed, won, score, moves);
+        const auto solved = solvedLineOf(line);
+        if (solved.has_value() == (seed == 0xFFFF'FFFF)) std::abort();
+        if (solved && (solved->seed != seed || solved->won != won)) std::abort();
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -73,12 +74,15 @@ std::size_t sequenceLength(std::string_view text) {
 
 // Drops every blank, bar, TAB, CR and LF while checking that the line is
 // UTF-8; the blanks are all single bytes, so the rest is kept byte for byte.
-std::string filterLine(std::string_view line) {
+// A broken sequence is told with the file and the line, as a refused line is.
+std::string filterLine(std::string_view line, const std::string& path) {
     std::string filtered;
     filtered.reserve(line.size());
     while (!line.empty()) {
         std::size_t length = sequenceLength(line);
-        if (length == 0) throw KeyMapFileError("invalid UTF-8 sequence");
+        if (length == 0)
+            throw KeyMapFileError(path + " line " + std::to_string(lineNumber) +
+                                  ": invalid UTF-8 sequence");
         if (length > 1 || !isBlank(static_cast<unsigned char>(line[0])))
             filtered.append(line.substr(0, length));
         line.remove_prefix(length);
@@ -106,7 +110,7 @@ std::int32_t KeyConfig::load(const std::string& path) {
         // even a comment or END, so a player learns the file has too many.
         if (bindingCount == static_cast<std::int32_t>(bindingLimit)) return -lineNumber;
 
-        std::string line = filterLine(raw);
+        std::string line = filterLine(raw, path);
         std::string_view text = line;
         if (lineNumber == 1 && text.starts_with(byteOrderMark))
             text.remove_prefix(byteOrderMark.size());

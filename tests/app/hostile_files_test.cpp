@@ -234,7 +234,7 @@ TEST(HostileFiles, AKeyMapThatIsNoSmallRegularFileIsTheKeyMapError) {
         {"bytes that are not UTF-8",
          bytesAt("config/keymap.txt", "KEY_Q = Q\n\xFF\xFE = 2\n"),
          1,
-         "KeyMapFileError: invalid UTF-8 sequence\n",
+         "KeyMapFileError: config/keymap.txt line 2: invalid UTF-8 sequence\n",
          {}},
     };
     for (const HostileRow& row : rows) expectRow(row);

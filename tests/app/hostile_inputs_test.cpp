@@ -524,8 +524,8 @@ TEST(HostileInputs, TheSolversInputAndOutputFile) {
         // A run stopped while writing: the half line goes and its seed is solved again.
         {"tavrel-solve --output FILE",
          "cut off in its last line",
-         R"(printf '4\t0\t5\t0\t\n3\t1\t12' >out.tsv && )" + range +
-             R"(out.tsv && cut -f1,2 out.tsv)",
+         R"(printf '4\t0\t0\t0\t\n3\t1\t12' >out.tsv && "$TAVREL_SOLVE" --range 3 4 --goal win)"
+         R"( --output out.tsv && cut -f1,2 out.tsv)",
          0,
          {},
          "4\t0\n3\t1\n"},

@@ -45,15 +45,21 @@ TEST(SolvedLine, TakesTheLinesTavrelSolveWritesAndNothingElse) {
         {"a leading zero in the count", "3\t1\t5\t02\t22", false},
         {"a restart in the line", "3\t1\t5\t2\t2R", false},
         {"a byte that is no move", "3\t1\t5\t2\t2\x00"s, false},
-        {"won without a line", "3\t1\t5\t0\t", false},
+        // The position the line starts from was won already.
+        {"won without a line", "3\t1\t5\t0\t", true},
         {"a line not won", "3\t0\t5\t2\t22", false},
         {"empty", "", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(seedOfSolvedLine(row.line).has_value(), row.taken);
+        EXPECT_EQ(solvedLineOf(row.line).has_value(), row.taken);
     }
-    EXPECT_EQ(seedOfSolvedLine("4294967294\t0\t0\t0\t"), 4294967294u);
+    const auto won = solvedLineOf("4294967294\t1\t120\t4\t2296");
+    ASSERT_TRUE(won);
+    EXPECT_EQ(won->seed, 4294967294u);
+    EXPECT_TRUE(won->won);
+    EXPECT_EQ(won->score, 120);
+    EXPECT_EQ(won->moves, "2296");
 }
 
 }  // namespace

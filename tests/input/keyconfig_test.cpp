@@ -204,6 +204,7 @@ TEST_F(KeyConfigTest, RefusesLinesThatAreNotUtf8) {
     const struct {
         const char* name;
         std::string text;
+        int line = 1;
     } rows[] = {
         {"a byte that never starts a character", "\xFF"},
         {"a lone continuation byte", "KEY_A=\x80"},
@@ -218,7 +219,7 @@ TEST_F(KeyConfigTest, RefusesLinesThatAreNotUtf8) {
         {"the last surrogate", "// \xED\xBF\xBF"},
         {"above U+10FFFF", "// \xF4\x90\x80\x80"},
         {"a lead byte past F4", "// \xF5\x80\x80\x80"},
-        {"a broken character on line 3 after good ones", "KEY_A=1\n\n; \xE2\x28\xA1\n"},
+        {"a broken character on line 3 after good ones", "KEY_A=1\n\n; \xE2\x28\xA1\n", 3},
         {"a half byte order mark on line 1", "\xEF\xBB"},
     };
     for (const auto& row : rows) {
@@ -227,7 +228,8 @@ TEST_F(KeyConfigTest, RefusesLinesThatAreNotUtf8) {
             load(row.text);
             ADD_FAILURE() << "loaded without an error";
         } catch (const KeyMapFileError& error) {
-            EXPECT_STREQ(error.what(), "invalid UTF-8 sequence");
+            EXPECT_EQ(error.what(), (folder.path() / "keymap.txt").string() + " line " +
+                                        std::to_string(row.line) + ": invalid UTF-8 sequence");
         }
     }
 }

@@ -146,6 +146,64 @@ TEST_F(SolveTool, LeavesAnOutputFileItDoesNotKnowAlone) {
     EXPECT_EQ(slurp(path), text);
 }
 
+TEST_F(SolveTool, ResumesItsOwnFileWhenTheStartingPositionHasWonAlready) {
+    const ToolRun solved = runSolve(gameFolder, {"8", "--goal", "win"});
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    const auto lines = parse(solved.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string path = (gameFolder.path() / "won.tsv").string();
+    const std::vector<std::string> arguments = {"--range",     "8",        "8", "--from",
+                                                lines[0].line, "--output", path};
+    ASSERT_EQ(runSolve(gameFolder, arguments).status, 0);
+    const std::string written = slurp(path);
+    EXPECT_EQ(written, "8\t1\t" + std::to_string(lines[0].score) + "\t0\t\n");
+    const ToolRun again = runSolve(gameFolder, arguments);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(slurp(path), written);
+}
+
+TEST_F(SolveTool, TrustsNoResumedLineThatItsReplayDoesNotBearOut) {
+    const ToolRun whole = runSolve(gameFolder, {"--range", "3", "4", "--goal", "win"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto lines = parse(whole.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string three = split(whole.out, '\n')[0] + "\n";
+    const std::string four = split(whole.out, '\n')[1] + "\n";
+    const std::string threeScore = std::to_string(lines[0].score);
+    const struct {
+        const char* why;
+        std::string file;
+        std::string reason;
+    } rows[] = {
+        {"a claimed win whose moves do not win", "3\t1\t99999\t3\t222\n",
+         "line 1 cannot be trusted: its moves do not win seed 3"},
+        {"a win with the wrong score",
+         four + "3\t1\t" + std::to_string(lines[0].score + 2) + "\t" +
+             std::to_string(lines[0].moves) + "\t" + lines[0].line + "\n",
+         "line 2 cannot be trusted: seed 3 scores " + threeScore + " on replay, not " +
+             std::to_string(lines[0].score + 2)},
+        {"a line not won with a score it never had", "3\t0\t40\t0\t\n",
+         "line 1 cannot be trusted: seed 3 scores 0 on replay, not 40"},
+        {"a win with no moves from the start", "3\t1\t0\t0\t\n",
+         "line 1 cannot be trusted: its moves do not win seed 3"},
+        {"a seed twice", three + four + three,
+         "line 3 cannot be trusted: seed 3 has a line already (line 1)"},
+        {"a seed below the range", "2\t0\t0\t0\t\n",
+         "line 1 cannot be trusted: seed 2 is outside the range 3 to 4"},
+        {"a seed above the range", three + "5\t0\t0\t0\t\n",
+         "line 2 cannot be trusted: seed 5 is outside the range 3 to 4"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const std::string path = gameFolder.write("forged.tsv", row.file);
+        const ToolRun run =
+            runSolve(gameFolder, {"--range", "3", "4", "--output", path, "--goal", "win"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tavrel-solve: " + path + " " + row.reason + "\n");
+        EXPECT_EQ(slurp(path), row.file) << "the file is left as it is";
+    }
+}
+
 TEST_F(SolveTool, RefusesBadArgumentsWithOneUsageLine) {
     const std::vector<std::vector<std::string>> rows = {
         {},

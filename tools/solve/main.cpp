@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -174,16 +177,46 @@ std::string verifiedLine(std::uint32_t seed, const std::string& from,
            line + '\n';
 }
 
+// Why a resumed line cannot be trusted, or empty when replaying it from the
+// position of `from` gives what it claims: a won line's moves clear the game
+// with its score; a line not won holds the score of that position.
+std::string distrustOf(const SolvedLine& line, const Arguments& arguments) {
+    if (line.seed < arguments.first || line.seed > arguments.last) {
+        return "seed " + std::to_string(line.seed) + " is outside the range " +
+               std::to_string(arguments.first) + " to " + std::to_string(arguments.last);
+    }
+    SeededGame replayed(line.seed);
+    replay::applyCommands(replayed, arguments.from);
+    replay::applyCommands(replayed, line.moves);
+    const GameState& game = replayed.state();
+    if (line.won && !game.cleared) return "its moves do not win seed " + std::to_string(line.seed);
+    if (game.score != line.score) {
+        return "seed " + std::to_string(line.seed) + " scores " + std::to_string(game.score) +
+               " on replay, not " + std::to_string(line.score);
+    }
+    return {};
+}
+
 // Seeds already in an output file, sorted, which is cut back to its last whole
 // line so that a run stopped while writing leaves nothing half written. Read
 // in pieces: the file is as long as the runs made it, a line never longer
 // than maxResultLine. The read ends at the first line that is not one of
-// ours, however large the file.
+// ours, or that replaying it proves wrong, however large the file: a forged
+// line would otherwise leave its seed unsolved for good.
 std::optional<std::vector<std::uint32_t>> readDone(files::OutputFile& file, const std::string& path,
+                                                   const Arguments& arguments,
                                                    std::string& problem) {
-    std::vector<std::uint32_t> done;
+    struct Done {
+        std::uint32_t seed;
+        std::uintmax_t number;  // of its line
+        bool operator<(const Done& other) const {
+            return seed != other.seed ? seed < other.seed : number < other.number;
+        }
+    };
+    std::vector<Done> done;
     std::string pending;  // the line being read
     std::uintmax_t whole = 0, number = 0;
+    std::string distrust;
     bool bad = false;
     std::string failure;
     const bool read = files::readStream(
@@ -198,9 +231,13 @@ std::optional<std::vector<std::uint32_t>> readDone(files::OutputFile& file, cons
                 }
                 piece.remove_prefix(end + 1);
                 ++number;
-                const auto seed = seedOfSolvedLine(pending);
-                bad = !seed;
-                if (seed) done.push_back(*seed);
+                const auto line = solvedLineOf(pending);
+                bad = !line;
+                if (line) {
+                    distrust = distrustOf(*line, arguments);
+                    bad = !distrust.empty();
+                    done.push_back({line->seed, number});
+                }
                 whole += pending.size() + 1;
                 pending.clear();
             }
@@ -212,17 +249,28 @@ std::optional<std::vector<std::uint32_t>> readDone(files::OutputFile& file, cons
         return std::nullopt;
     }
     if (bad) {
-        problem = path + " line " + std::to_string(number + (pending.empty() ? 0 : 1)) +
-                  " is not a tavrel-solve line";
+        const std::uintmax_t at = number + (pending.empty() ? 0 : 1);
+        problem =
+            path + " line " + std::to_string(at) +
+            (distrust.empty() ? " is not a tavrel-solve line" : " cannot be trusted: " + distrust);
+        return std::nullopt;
+    }
+    std::sort(done.begin(), done.end());
+    const auto twice = std::adjacent_find(
+        done.begin(), done.end(), [](const Done& a, const Done& b) { return a.seed == b.seed; });
+    if (twice != done.end()) {
+        problem = path + " line " + std::to_string(std::next(twice)->number) +
+                  " cannot be trusted: seed " + std::to_string(twice->seed) +
+                  " has a line already (line " + std::to_string(twice->number) + ")";
         return std::nullopt;
     }
     if (!pending.empty() && !file.cut(whole, &failure)) {
         problem = "cannot cut the unfinished last line of " + path + " (" + failure + ")";
         return std::nullopt;
     }
-    std::sort(done.begin(), done.end());
-    done.erase(std::unique(done.begin(), done.end()), done.end());
-    return done;
+    std::vector<std::uint32_t> seeds(done.size());
+    std::transform(done.begin(), done.end(), seeds.begin(), [](const Done& d) { return d.seed; });
+    return seeds;
 }
 
 // The seeds of the range that have no line yet, in order, one at a time: the
@@ -357,40 +405,84 @@ private:
     std::chrono::steady_clock::time_point lastDrawn{};
 };
 
-struct Figures {
-    std::size_t seeds = 0;
-    std::vector<double> milliseconds;  // with --stats only
-    std::vector<std::int64_t> scores;  // of won seeds
-    std::size_t won = 0;
-    std::size_t searchBytes = 0;
+// How often each value came, for quantiles in memory that does not grow with
+// the range: bounded by how many values there are, not how many seeds.
+template <typename Key>
+class Histogram {
+public:
+    void add(Key key) {
+        ++counts_[key];
+        ++total_;
+    }
+    std::uint64_t total() const { return total_; }
+    Key smallest() const { return counts_.begin()->first; }
+    Key largest() const { return counts_.rbegin()->first; }
+    // The value a sorted list of them holds at this fraction of its length.
+    Key at(double fraction) const {
+        const auto index = std::min(
+            total_ - 1, static_cast<std::uint64_t>(fraction * static_cast<double>(total_)));
+        std::uint64_t passed = 0;
+        for (const auto& [key, count] : counts_) {
+            passed += count;
+            if (passed > index) return key;
+        }
+        return largest();
+    }
+
+private:
+    std::map<Key, std::uint64_t> counts_;
+    std::uint64_t total_ = 0;
 };
 
-template <typename T>
-T at(std::vector<T>& sorted, double fraction) {
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * sorted.size()))];
-}
+// A seed's processor time kept to three significant figures (half a percent
+// at most), which bounds how many kinds of time there are.
+struct RoundedTime {
+    static std::int64_t key(double milliseconds) {
+        std::int64_t micro = std::llround(milliseconds * 1e3);
+        std::int64_t scale = 1;
+        while (micro >= 1000) {
+            micro = (micro + 5) / 10;
+            scale *= 10;
+        }
+        return micro * scale;
+    }
+    static double milliseconds(std::int64_t key) { return static_cast<double>(key) / 1e3; }
+};
 
-void printFigures(Figures& figures, double wallSeconds) {
+struct Figures {
+    std::size_t seeds = 0;
+    double totalMilliseconds = 0;
+    double longestMilliseconds = 0;
+    Histogram<std::int64_t> times;   // RoundedTime keys, with --stats only
+    Histogram<std::int64_t> scores;  // of won seeds
+    std::size_t won = 0;
+    std::size_t searchBytes = 0;
+
+    void addTime(double milliseconds) {
+        totalMilliseconds += milliseconds;
+        longestMilliseconds = std::max(longestMilliseconds, milliseconds);
+        times.add(RoundedTime::key(milliseconds));
+    }
+};
+
+void printFigures(const Figures& figures, double wallSeconds) {
     const std::size_t seeds = figures.seeds;
     std::fprintf(stderr, "seeds %zu, won %zu, wall %.1f s\n", seeds, figures.won, wallSeconds);
     if (seeds > 0) {
-        std::sort(figures.milliseconds.begin(), figures.milliseconds.end());
-        const double total =
-            std::accumulate(figures.milliseconds.begin(), figures.milliseconds.end(), 0.0);
-        std::fprintf(stderr,
-                     "time per seed (processor ms): mean %.3f, median %.3f, p99 %.3f, max %.3f\n",
-                     total / static_cast<double>(seeds), at(figures.milliseconds, 0.5),
-                     at(figures.milliseconds, 0.99), figures.milliseconds.back());
+        std::fprintf(
+            stderr, "time per seed (processor ms): mean %.3f, median %.3f, p99 %.3f, max %.3f\n",
+            figures.totalMilliseconds / static_cast<double>(seeds),
+            RoundedTime::milliseconds(figures.times.at(0.5)),
+            RoundedTime::milliseconds(figures.times.at(0.99)), figures.longestMilliseconds);
     }
-    if (!figures.scores.empty()) {
-        std::sort(figures.scores.begin(), figures.scores.end());
+    if (figures.scores.total() > 0) {
         std::fprintf(stderr,
                      "score of won seeds: min %lld, p10 %lld, median %lld, p90 %lld, max %lld\n",
-                     static_cast<long long>(figures.scores.front()),
-                     static_cast<long long>(at(figures.scores, 0.1)),
-                     static_cast<long long>(at(figures.scores, 0.5)),
-                     static_cast<long long>(at(figures.scores, 0.9)),
-                     static_cast<long long>(figures.scores.back()));
+                     static_cast<long long>(figures.scores.smallest()),
+                     static_cast<long long>(figures.scores.at(0.1)),
+                     static_cast<long long>(figures.scores.at(0.5)),
+                     static_cast<long long>(figures.scores.at(0.9)),
+                     static_cast<long long>(figures.scores.largest()));
     }
     std::fprintf(stderr, "memory: largest search %.1f MB, peak resident %.1f MB\n",
                  static_cast<double>(figures.searchBytes) / 1e6,
@@ -413,7 +505,7 @@ int run(const Arguments& arguments) {
         if (!file.lockAlone())
             return failed(arguments.output + " is in use by another tavrel-solve run");
         std::string problem;
-        auto read = readDone(file, arguments.output, problem);
+        auto read = readDone(file, arguments.output, arguments, problem);
         if (!read) return failed(problem);
         done = std::move(*read);
     }
@@ -441,8 +533,8 @@ int run(const Arguments& arguments) {
             if (!write(line)) return 1;
             const bool won = line[line.find('\t') + 1] == '1';
             figures.won += won;
-            if (arguments.stats) figures.milliseconds.push_back(result.solved.milliseconds);
-            if (won && arguments.stats) figures.scores.push_back(finalScore);
+            if (arguments.stats) figures.addTime(result.solved.milliseconds);
+            if (won && arguments.stats) figures.scores.add(finalScore);
             figures.searchBytes = std::max(figures.searchBytes, result.solved.solution.searchBytes);
             figures.seeds = i + 1;
             progress.update(i + 1, figures.won);
