@@ -70,12 +70,22 @@ run_suite() {  # build-folder ctest-option...
 
 if [[ "$mode" == all ]]; then
   start_in_background web_libraries scripts/web.sh libraries
-  start_in_background windows_libraries env TAVREL_NATIVE_BUILD="$root/build/test" \
-    scripts/windows.sh libraries
+  start_in_background windows_libraries scripts/windows.sh libraries
 fi
 
 step "layout (.clang-format; clang-format -i FILE fixes it)"
 git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
+
+step "shell scripts (shellcheck)"
+# Every shell script of the tree, tracked or new: by its name or its first line.
+shell_scripts=()
+while IFS= read -r -d '' file; do
+  [[ -f "$file" ]] || continue
+  if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh([[:space:]]|$)'; then
+    shell_scripts+=("$file")
+  fi
+done < <(git ls-files -z --cached --others --exclude-standard)
+shellcheck --external-sources "${shell_scripts[@]}"
 
 if [[ "$mode" == quick ]]; then
   step "plain build"
@@ -108,7 +118,7 @@ scripts/fuzz.sh 60
 step "web build and browser test"
 join_background web_libraries
 # The page's frames are checked against the plain build's headless runner.
-TAVREL_DEMO="$root/build/test/tools/demo/tavrel-demo" scripts/web.sh test
+TAVREL_NATIVE_BUILD="$root/build/test" scripts/web.sh test
 
 step "Windows build and its tests under wine"
 join_background windows_libraries

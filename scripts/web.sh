@@ -7,6 +7,8 @@
 #   scripts/web.sh              install what is missing, build the site
 #   scripts/web.sh serve [PORT] build it, then serve it on 127.0.0.1 (default port 8000)
 #   scripts/web.sh test         build it, then run the browser test in headless Chromium
+#                               (against the Linux tools of scripts/native-tools.sh:
+#                               TAVREL_NATIVE_BUILD, or TAVREL_DEMO, names a build of them)
 #   scripts/web.sh libraries    install what the test needs and build the libraries only
 #                               (the test command does so beside its native builds)
 #
@@ -32,8 +34,7 @@ install_missing() {
   # fonts-dejavu-core: the font the game writes with, shipped in the data.
   local packages=(emscripten cmake make pkg-config dpkg-dev python3 fonts-dejavu-core)
   if [[ "$mode" == test || "$mode" == libraries ]]; then
-    # The native headless runner draws the frames the page must equal.
-    packages+=(g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev chromium)
+    packages+=(chromium)
     # A Node.js from elsewhere brings its own npm; Debian's would conflict with it.
     command -v npm >/dev/null || packages+=(npm)
   fi
@@ -46,10 +47,9 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 deps="$web/deps"
 prefix="$deps/install"
 
-# The libraries' options and build_library, shared with the Windows build.
-# shellcheck disable=SC2034  # build_library in the sourced script runs it
-cross_cmake=(emcmake cmake)
+# The libraries' build, shared with the Windows build.
 source scripts/cross-libraries.sh
+cross_setup "$deps" "$prefix" "$jobs" emcmake cmake
 
 # zlib with its own configure script: Debian's patch to its CMake build leaves
 # no static library to build.
@@ -59,24 +59,23 @@ build_zlib() {  # source-tree
   rm -rf "$tree"
   cp -a "$1" "$tree"
   (cd "$tree" && emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j"$jobs" libz.a && emmake make install) >"$log" 2>&1 ||
+    emmake make -j"${CROSS_JOBS:-$jobs}" libz.a && emmake make install) >"$log" 2>&1 ||
     { echo "failed:"; tail -30 "$log"; return 1; }
   echo "$((SECONDS - start)) s"
 }
-# The game checks its pictures with libpng itself.
-png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
-  -DSKIP_INSTALL_PROGRAMS=ON)
+# No assembly of any processor's in the wasm.
+png_options=("${cross_png_options[@]}" -DPNG_HARDWARE_OPTIMIZATIONS=OFF)
 
-# Beside SDL2 (build_all_libraries): zlib, then libpng and FreeType on it.
+# Beside SDL2: zlib, then libpng and FreeType on it.
 build_beside_sdl() {
-  local jobs=1
-  build_zlib "${source_tree[zlib]}"
-  build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
-  build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
+  build_zlib "$(cross_source_tree zlib)"
+  cross_build_library libpng "$(cross_source_tree libpng1.6)" "${png_options[@]}"
+  cross_build_library FreeType "$(cross_source_tree freetype)" "${cross_freetype_options[@]}"
 }
 build_dependencies() {
-  fetch_sources "$web/src" libsdl2 libsdl2-image libsdl2-ttf freetype zlib libpng1.6
-  build_libraries "$(emcc --version | sed -n 1p)"
+  cross_fetch_sources "$web/src" libsdl2 libsdl2-image libsdl2-ttf freetype zlib libpng1.6
+  cross_build_libraries build_beside_sdl cross_sdl_options cross_image_options cross_ttf_options \
+    "$(emcc --version | sed -n 1p)" "${png_options[*]}" "${cross_freetype_options[*]}"
 }
 
 # The game on the libraries above, and the site around it.
@@ -99,24 +98,10 @@ build_site() {
   echo "The site is in ${site#"$root/"}/: serve that folder from any static host."
 }
 
-# The native headless runner, which draws the frames the page must match: the
-# test command's own when it has one, else one built here.
-headless_runner() {
-  if [[ -n "${TAVREL_DEMO:-}" ]]; then
-    echo "$TAVREL_DEMO"
-    return
-  fi
-  echo "== building the headless runner" >&2
-  cmake -S . -B "$web/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF \
-    -DTAVREL_BENCHMARKS=OFF >"$web/native.log" 2>&1 || { tail -30 "$web/native.log" >&2; return 1; }
-  # Run inside $(...), where a failure does not stop the script by itself.
-  cmake --build "$web/native" --target tavrel-demo -j"$jobs" >&2 || return 1
-  echo "$web/native/tools/demo/tavrel-demo"
-}
-
 browser_test() {
-  local demo driver="$web/driver"
-  demo="$(headless_runner)"
+  local native driver="$web/driver"
+  # The native headless runner draws the frames the page must equal.
+  native="$(scripts/native-tools.sh)"
   # The test's driver, playwright-core, as the lock file pins it; installed
   # again only when the lock file changes. It drives Debian's Chromium.
   if ! cmp -s web/test/package-lock.json "$driver/package-lock.json" ||
@@ -127,7 +112,7 @@ browser_test() {
     (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
   fi
   echo "== browser test"
-  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$demo" "$root"
+  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" "$root"
 }
 
 install_missing

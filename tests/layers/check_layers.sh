@@ -63,6 +63,14 @@ for layer in "${layers[@]}"; do
   done
 done
 
+# Words in backticks, between commas.
+code_list() {  # words
+  local word list=()
+  for word in $1; do list+=("\`$word\`"); done
+  local IFS=, joined
+  joined="${list[*]}"
+  echo "${joined//,/, }"
+}
 # The document's table, made from the rows.
 document_table() {
   local layer list targets
@@ -72,10 +80,10 @@ document_table() {
     list="${uses_of[$layer]}"
     [[ -n "$list" ]] || list="nothing"
     [[ "$list" == "*" ]] && list="everything"
-    targets="$(sed -E 's/([^ ]+)/`\1`/g; s/ /, /g' <<<"${targets_of[$layer]}")"
+    targets="$(code_list "${targets_of[$layer]}")"
     [[ "${targets_of[$layer]}" == "*" ]] && targets="those defined there"
     printf '| %s | %s | %s | %s |\n' "$layer" "$targets" \
-      "$(sed -E 's/([^ ]+)/`\1`/g; s/ /, /g' <<<"${files_of[$layer]}")" \
+      "$(code_list "${files_of[$layer]}")" \
       "${list// /, }"
   done
 }
@@ -84,7 +92,7 @@ if [[ "$print_table" == yes ]]; then
   exit "$failed"
 fi
 
-start_mark='<!-- The layer table, as `tests/layers/check_layers.sh --table .` prints it. -->'
+start_mark="<!-- The layer table, as \`tests/layers/check_layers.sh --table .\` prints it. -->"
 end_mark='<!-- End of the layer table. -->'
 shown="$(sed -n "\\|^$start_mark\$|,\\|^$end_mark\$|p" "$document" 2>/dev/null | sed '1d;$d')"
 if [[ "$shown" != "$(document_table)" ]]; then
@@ -239,7 +247,8 @@ while IFS='|' read -r target folder dependencies sources; do
   fi
   [[ "${uses_of[$user]}" == "*" ]] && continue
   # Generator expressions ($<...:name>) count with the names they hold.
-  for dependency in $(sed -E 's/\$<[A-Za-z_]+:/ /g; s/[>,;]/ /g' <<<"$dependencies"); do
+  read -r -a names <<<"$(sed -E 's/\$<[A-Za-z_]+:/ /g; s/[>,;]/ /g' <<<"$dependencies")"
+  for dependency in "${names[@]}"; do
     if [[ -n "${target_layer[$dependency]+set}" ]]; then
       used="${target_layer[$dependency]}"
       [[ -z "$used" ]] || allowed "$user" "$used" ||

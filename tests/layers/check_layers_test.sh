@@ -20,7 +20,7 @@ fail() {
 # The tree's files as git lists them, tracked or new, in a repository of their own.
 mkdir "$tree"
 git -C "$src" ls-files -z --cached --others --exclude-standard |
-  (cd "$src" && xargs -0 sh -c 'for f; do [ -f "$f" ] && printf "%s\0" "$f"; done' sh) |
+  while IFS= read -r -d '' file; do [[ ! -f "$src/$file" ]] || printf '%s\0' "$file"; done |
   tar -C "$src" --null -T - -cf - | tar -C "$tree" -xf -
 git -C "$tree" init -q
 git -C "$tree" add -A
