@@ -26,8 +26,11 @@ esac
 
 web="$root/build/web"
 site="$web/site"
-# One job a processor unless TAVREL_JOBS says otherwise (the test command's).
+# One job a processor, at most 8 (the game's few dozen files gain little from
+# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
+# test command's).
 jobs="${TAVREL_JOBS:-$(nproc)}"
+[[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
 
 install_missing() {
   # cmake, make, pkg-config: the builds; dpkg-dev: the Debian sources;
@@ -86,6 +89,8 @@ build_site() {
     -DTAVREL_BENCHMARKS=OFF -DTAVREL_WEB_DEPS="$prefix" >"$web/game.log" 2>&1 ||
     { tail -30 "$web/game.log"; return 1; }
   cmake --build "$game" --target tavrel -j"$jobs"
+  # No wait of the game may be left out of Asyncify's reach.
+  python3 web/check_waits.py "$game/tavrel.wasm" "$game/tavrel.js.symbols"
   # Put together beside the site and swapped in whole, so a server of the old
   # one never hands out a page of one build with the game of another.
   rm -rf "$site.new"
@@ -96,6 +101,20 @@ build_site() {
   rm -rf "$site"
   mv "$site.new" "$site"
   echo "The site is in ${site#"$root/"}/: serve that folder from any static host."
+}
+
+# The check of the waits catches a lost one: a program that waits through
+# indirect calls passes it built by the game's rule, and fails it built with
+# indirect calls ignored.
+check_the_wait_check() {
+  echo "== the check of the waits, on a program that loses them"
+  local game="$web/game" status=0
+  cmake --build "$game" --target tavrel_waits_kept tavrel_waits_lost -j"$jobs"
+  python3 web/check_waits.py "$game/tests/web/tavrel_waits_kept.wasm" \
+    "$game/tests/web/tavrel_waits_kept.js.symbols"
+  python3 web/check_waits.py "$game/tests/web/tavrel_waits_lost.wasm" \
+    "$game/tests/web/tavrel_waits_lost.js.symbols" || status=$?
+  ((status == 1)) || { echo "$0: the check of the waits missed the lost ones (status $status)" >&2; return 1; }
 }
 
 browser_test() {
@@ -125,5 +144,8 @@ case "$mode" in
     echo "Tavrel is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
     exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
     ;;
-  test) browser_test ;;
+  test)
+    check_the_wait_check
+    browser_test
+    ;;
 esac

@@ -23,8 +23,11 @@ case "$mode" in
 esac
 
 windows="$root/build/windows"
-# One job a processor unless TAVREL_JOBS says otherwise (the test command's).
+# One job a processor, at most 8 (the game's few dozen files gain little from
+# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
+# test command's).
 jobs="${TAVREL_JOBS:-$(nproc)}"
+[[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
 
 # What the libraries and the game's build need, installed first.
 install_missing() {

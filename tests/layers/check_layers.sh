@@ -21,6 +21,7 @@ if [[ "$print_table" == yes && $# -ne 1 || "$print_table" == no && $# -ne 2 ]]; 
   exit 2
 fi
 src="$1" links="${2:-}"
+[[ -z "$links" ]] || links="$(realpath -m "$links")"
 table="$src/tests/layers/layers.txt"
 document="$src/docs/architecture.md"
 
@@ -212,6 +213,7 @@ done
 # The targets: each in its row, linking only what its layer may use, built
 # only from files of its layer.
 [[ -s "$links" ]] || complain "no targets listed in $links"
+build_folder="$(realpath -m "$(dirname "$links")/..")"
 declare -A target_layer=()
 relative_folder() {  # folder
   local relative="${1#"$PWD"}"
@@ -260,7 +262,8 @@ while IFS='|' read -r target folder dependencies sources; do
     fi
   done
   for source in $sources; do
-    [[ "$source" == "$PWD"/* ]] || continue  # made in the build folder
+    # Files made in the build folder (a Windows resource script) belong to their target.
+    [[ "$source" == "$PWD"/* && "$source" != "$build_folder"/* ]] || continue
     source="${source#"$PWD"/}"
     used="$(layer_of_file "$source")"
     [[ "$used" == "$user" ]] ||
