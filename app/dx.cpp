@@ -54,3 +54,6 @@ int dx_KeyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed
     return backend().keyInputNumber(x, y, largest, smallest, cancelAllowed);
 }
 const char* dx_GetFailureReason() { return backend().getFailureReason(); }
+int dx_TellPage(const char* what, const char* text) {
+    return backend().tellPage(what == nullptr ? "" : what, text == nullptr ? "" : text);
+}

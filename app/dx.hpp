@@ -38,3 +38,7 @@ int dx_KeyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed
 // line naming what failed ("no display: DISPLAY is not set", "data/X.png: not
 // a regular file"); empty when none failed. Valid until the next dx_ call.
 const char* dx_GetFailureReason();
+// Tells the web page around the game something it may act on or show: `what`
+// names the kind ("screen": which of the game's screens is open), `text` the
+// news. Elsewhere no one hears it. Always returns 0.
+int dx_TellPage(const char* what, const char* text);

@@ -1,5 +1,7 @@
 // The game program: the real entry routine on a real SDL window. Exit status 0
-// after a quit, 1 after a fatal error, 2 after a malformed command line.
+// after a quit, 1 after a fatal error, 2 after a malformed command line. On a
+// web page the page is told each of these too (platform/sdl/page_channel.hpp):
+// it has no terminal and no box.
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,7 @@
 #include "platform/files/host.hpp"
 #include "platform/sdl/executable_folder.hpp"
 #include "platform/sdl/message_box.hpp"
+#include "platform/sdl/page_channel.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
 namespace {
@@ -83,6 +86,7 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
         watchedLine = lineToWatch(*options.playSeed, options.playCommands, STDIN_FILENO, &error);
         if (!watchedLine) {
             std::fprintf(stderr, "tavrel: %s\n", error.c_str());
+            platform::tellPage("refused", error);
             return 1;
         }
     }
@@ -115,9 +119,13 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
     return 0;
 }
 
-}  // namespace
+// The report goes where the player sees it: standard error, the box, the page.
+int reportToPlayer(const FatalError& error, const MessageBoxShower& showBox) {
+    platform::tellPage("report", makeErrorReport(error).text);
+    return reportFatalError(error, showBox);
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     MessageBoxShower showBox = nullptr;
     std::optional<platform::SdlBackend> backend;
     try {
@@ -130,14 +138,23 @@ int main(int argc, char** argv) {
         }
         if (const auto* error = std::get_if<UsageError>(&commandLine)) {
             std::fprintf(stderr, "tavrel: %s\n%s", error->message.c_str(), usageText());
+            platform::tellPage("refused", error->message);
             return usageErrorStatus;
         }
         return play(std::get<LaunchOptions>(commandLine), &showBox, &backend);
     } catch (const FatalError& error) {
-        return reportFatalError(error, showBox);
+        return reportToPlayer(error, showBox);
     } catch (const std::exception& error) {
-        return reportFatalError(UnexpectedError(error.what()), showBox);
+        return reportToPlayer(UnexpectedError(error.what()), showBox);
     } catch (...) {
-        return reportFatalError(UnexpectedError("unknown failure"), showBox);
+        return reportToPlayer(UnexpectedError("unknown failure"), showBox);
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    platform::tellPage("end", std::to_string(status));
+    return status;
 }

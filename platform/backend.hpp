@@ -29,6 +29,9 @@ public:
                            unsigned edgeColour) = 0;
     virtual int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) = 0;
     virtual const char* getFailureReason() = 0;
+    // News for the page around the game (dx_TellPage); a back end without a
+    // page takes no note of it.
+    virtual int tellPage(const char* /*what*/, const char* /*text*/) { return 0; }
 };
 
 // The back end the dx_ operations forward to; the caller keeps ownership and

@@ -2,7 +2,8 @@
 # The game for web browsers: Emscripten builds it, with SDL2, SDL2_image,
 # SDL2_ttf, FreeType, libpng and zlib built from Debian's own sources, into a
 # static site in build/web/site/ (a page, its script, the game's script, wasm
-# and data) that any static host serves as it is, under any path.
+# and data, the app's manifest, icons and service worker) that any static host
+# serves as it is, under any path.
 #
 #   scripts/web.sh              install what is missing, build the site
 #   scripts/web.sh serve [PORT] build it, then serve it on 127.0.0.1 (default port 8000)
@@ -95,9 +96,13 @@ build_site() {
   # one never hands out a page of one build with the game of another.
   rm -rf "$site.new"
   mkdir -p "$site.new"
-  cp web/index.html web/page.js "$game/tavrel.js" "$game/tavrel.wasm" "$game/tavrel.data" \
-    "$site.new/"
+  cp web/index.html web/page.js web/app.js web/manifest.webmanifest "$game/tavrel.js" \
+    "$game/tavrel.wasm" "$game/tavrel.data" "$site.new/"
   cp data/icons/tavrel_64.png "$site.new/icon.png"
+  cp data/icons/web/tavrel_192.png "$site.new/icon-192.png"
+  cp data/icons/web/tavrel_512.png "$site.new/icon-512.png"
+  cp data/icons/web/tavrel_maskable.png "$site.new/icon-maskable.png"
+  web/write_service_worker.sh "$site.new"
   rm -rf "$site"
   mv "$site.new" "$site"
   echo "The site is in ${site#"$root/"}/: serve that folder from any static host."

@@ -33,7 +33,7 @@ constexpr int streamCellX(int place) { return Tavrel::_StreamPos + streamStep * 
 // An area of the board as the pointer meets it: each case, with its border,
 // and the register case cut into one row per register.
 struct BoardPlace {
-    enum class Area { none, stream, stack, registers };
+    using Area = BoardArea;
     Area area = Area::none;
     int reg = 0;  // registers only
     bool operator==(const BoardPlace&) const = default;

@@ -113,6 +113,16 @@ Choice waitForChoice(std::span<const KeyChoice> keys) {
     }
 }
 
+// The page around the game learns which screen is open while it is, so that
+// its buttons can close it before they act.
+class ScreenOnPage {
+public:
+    explicit ScreenOnPage(const char* name) { dx_TellPage("screen", name); }
+    ~ScreenOnPage() { dx_TellPage("screen", "board"); }
+    ScreenOnPage(const ScreenOnPage&) = delete;
+    ScreenOnPage& operator=(const ScreenOnPage&) = delete;
+};
+
 }  // namespace
 
 void Tavrel::loadTutorial() {
@@ -126,6 +136,7 @@ void Tavrel::loadTutorial() {
 }
 
 void Tavrel::showHelp() {
+    const ScreenOnPage shown("help");
     played = true;
     dx_ClearDrawScreen(nullptr);
     update();
@@ -134,6 +145,7 @@ void Tavrel::showHelp() {
 }
 
 void Tavrel::showTutorial() {
+    const ScreenOnPage shown("tutorial");
     played = true;
     dx_ClearDrawScreen(nullptr);
     update();

@@ -68,13 +68,21 @@
 
   // The buttons press their keys in the game (tavrel_press_key, in the SDL
   // back end): held for one of its frames, then let go, as a player would.
+  // Called straight, not through the runtime's ccall: while the game waits
+  // between frames, a ccall would keep its arguments on the game's stack and
+  // wait for the whole game to end.
   function pressKey(keyName, seed) {
-    if (!running || !window.Module.ccall) return;
-    if (seed === undefined) {
-      window.Module.ccall('tavrel_press_key', 'number', ['string'], [keyName]);
-    } else {
-      window.Module.ccall('tavrel_press_key_with_seed', 'number', ['string', 'number'],
-                          [keyName, seed]);
+    const game = window.Module;
+    if (!running || !game._tavrel_press_key) return;
+    const name = game.allocateUTF8(keyName);
+    try {
+      if (seed === undefined) {
+        game._tavrel_press_key(name);
+      } else {
+        game._tavrel_press_key_with_seed(name, seed);
+      }
+    } finally {
+      game._free(name);
     }
   }
 
@@ -143,6 +151,7 @@
   }
 
   function stopped(report) {
+    if (!running) return;
     document.getElementById('report').textContent = report;
     showPanel('failed');
   }
@@ -150,6 +159,41 @@
   for (const button of document.querySelectorAll('.again')) {
     button.addEventListener('click', () => window.location.reload());
   }
+
+  // What the game tells the page comes as `tavrel` events on the window, one
+  // kind of news in each (platform/sdl/page_channel.hpp; the kinds are listed
+  // in docs/architecture.md). Other parts of the page listen for their own.
+  const told = { report: '', refused: '' };
+  const news = {
+    // A fatal error's report, as the desktop's box would show it.
+    report: (text) => { told.report = text; },
+    // The command line (the address) was not taken, and why.
+    refused: (text) => { told.refused = text; },
+    // The game is over: its exit status, 0 after a quit.
+    end: (text) => {
+      if (text === '0') {
+        if (running) showPanel('closed');
+      } else {
+        stopped(told.report || told.refused || errorLines.join('\n') ||
+                `The game ended with status ${text}.`);
+      }
+    },
+  };
+  window.addEventListener('tavrel', (event) => {
+    const { what, text } = event.detail;
+    if (Object.hasOwn(news, what)) news[what](text);
+  });
+
+  // The game's code failing under it (out of bounds, out of memory) throws
+  // out of the frame the browser ran, past the game's own reports.
+  const failedCode = (error) => error instanceof WebAssembly.RuntimeError ||
+    (error instanceof RangeError && /memory/i.test(error.message));
+  window.addEventListener('error', (event) => {
+    if (failedCode(event.error)) stopped([...errorLines, String(event.error)].join('\n'));
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    if (failedCode(event.reason)) stopped([...errorLines, String(event.reason)].join('\n'));
+  });
 
   window.Module = {
     canvas,
@@ -175,14 +219,6 @@
       loading.hidden = true;
       controls.hidden = false;
       fitBoard();
-    },
-    // 0 after a quit; otherwise the game wrote its report on standard error.
-    onGameEnd: (status) => {
-      if (status === 0) {
-        showPanel('closed');
-      } else {
-        stopped(errorLines.join('\n') || `The game ended with status ${status}.`);
-      }
     },
     onAbort: (what) => {
       stopped([...errorLines, String(what)].join('\n'));

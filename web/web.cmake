@@ -55,10 +55,10 @@ function(tavrel_web_page target)
   tavrel_web_waits(${target})
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
-    # The page's buttons press keys through tavrel_press_key (SDL back end).
-    "-sEXPORTED_RUNTIME_METHODS=['ccall']"
-    # The page learns that the game ended, and its exit status.
-    "SHELL:--post-js ${PROJECT_SOURCE_DIR}/web/main_status.js"
+    # The page's buttons press keys through tavrel_press_key (SDL back end),
+    # with the key's name in memory of its own.
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "-sEXPORTED_RUNTIME_METHODS=['allocateUTF8']"
     -sENVIRONMENT=web
     # The pictures, the key map and the font, where the game looks for them
     # in its working folder (/).
@@ -68,5 +68,5 @@ function(tavrel_web_page target)
     "SHELL:--preload-file ${font}@/data/fonts/DejaVuSansMono.ttf")
   file(GLOB_RECURSE data CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*.png")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt" "${PROJECT_SOURCE_DIR}/web/main_status.js")
+    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt")
 endfunction()

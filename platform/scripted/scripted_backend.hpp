@@ -1,7 +1,8 @@
 // The headless back end: draws on the same canvas as the window, takes keys,
 // the pointer and number answers from a demo script and traces every dx_ call
-// (pointer snapshots only for scripts that move the pointer). It knows
-// dx_ calls, key names and the script, nothing of the game.
+// (pointer snapshots only for scripts that move the pointer; not the news for
+// a web page, which has none here). It knows dx_ calls, key names and the
+// script, nothing of the game.
 #pragma once
 
 #include <chrono>

@@ -18,6 +18,7 @@
 
 #include "platform/canvas/canvas.hpp"
 #include "platform/sdl/number_entry.hpp"
+#include "platform/sdl/page_channel.hpp"
 #include "platform/sdl/scancode_keys.hpp"
 #include "platform/sdl/video_start.hpp"
 #include "platform/sdl/window_scale.hpp"
@@ -608,6 +609,11 @@ int SdlBackend::drawString(int x, int y, const char* text, unsigned colour, unsi
 }
 
 const char* SdlBackend::getFailureReason() { return failure_.c_str(); }
+
+int SdlBackend::tellPage(const char* what, const char* text) {
+    platform::tellPage(what, text);
+    return 0;
+}
 
 int SdlBackend::keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) {
     if (!session_) return -1;

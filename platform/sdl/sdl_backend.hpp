@@ -59,6 +59,7 @@ public:
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;
     const char* getFailureReason() override;
+    int tellPage(const char* what, const char* text) override;
 
     // Public only so that the web page's key presses (pressPageKey) find the open one.
     struct Session;

@@ -199,11 +199,16 @@ TEST_P(Artwork, TutorialPagesLetTheBoardShowAndKeepWhatTheyExplainInView) {
 
 // Launchers show the icon on any background: rounded, see-through corners
 // around an opaque body, at every size the install puts in the icon theme.
+// The web page's app icons too, at the sizes of its manifest.
 TEST_P(Artwork, IconsHaveEverySizeWithClearCornersAndAnOpaqueBody) {
-    for (int size : {32, 48, 64, 128, 256}) {
-        SCOPED_TRACE(size);
-        const Picture picture =
-            load(data() / "icons" / ("tavrel_" + std::to_string(size) + ".png"));
+    const std::pair<int, fs::path> icons[] = {
+        {32, "tavrel_32.png"},       {48, "tavrel_48.png"},   {64, "tavrel_64.png"},
+        {128, "tavrel_128.png"},     {256, "tavrel_256.png"}, {192, "web/tavrel_192.png"},
+        {512, "web/tavrel_512.png"},
+    };
+    for (const auto& [size, name] : icons) {
+        SCOPED_TRACE(name.string());
+        const Picture picture = load(data() / "icons" / name);
         ASSERT_EQ(picture.width, size);
         ASSERT_EQ(picture.height, size);
         const int last = size - 1;
@@ -217,6 +222,40 @@ TEST_P(Artwork, IconsHaveEverySizeWithClearCornersAndAnOpaqueBody) {
         const int inner = size - 2 * (size / 8);
         EXPECT_EQ(opaque, inner * inner) << "holes in the icon's body";
     }
+}
+
+// A launcher cuts its own shape out of the maskable icon: opaque to the edges,
+// with the case's rim (unlike the background) inside the circle of 80%
+// of the side that every shape keeps, and the tiles within it.
+TEST_P(Artwork, MaskableIconFillsItsSquareAndKeepsTheCaseInsideTheSafeCircle) {
+    const Picture picture = load(data() / "icons" / "web" / "tavrel_maskable.png");
+    ASSERT_EQ(picture.width, 512);
+    ASSERT_EQ(picture.height, 512);
+    int seeThrough = 0;
+    for (const SDL_Colour& pixel : picture.pixels) seeThrough += pixel.a != 255;
+    EXPECT_EQ(seeThrough, 0);
+    const double centre = 255.5;
+    const double safeRadius = 0.4 * 512;
+    // The background is a gradient from top to bottom: each row's own left
+    // edge is its colour there.
+    const auto differsFromBackground = [&](int x, int y) {
+        const SDL_Colour& pixel = picture.at(x, y);
+        const SDL_Colour& edge = picture.at(0, y);
+        return std::abs(pixel.r - edge.r) + std::abs(pixel.g - edge.g) +
+                   std::abs(pixel.b - edge.b) >
+               24;
+    };
+    int drawnOutside = 0;
+    int drawnInside = 0;
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            if (!differsFromBackground(x, y)) continue;
+            const bool inside = std::hypot(x - centre, y - centre) <= safeRadius;
+            (inside ? drawnInside : drawnOutside) += 1;
+        }
+    }
+    EXPECT_EQ(drawnOutside, 0) << "picture outside the circle a launcher keeps";
+    EXPECT_GT(drawnInside, 512 * 512 / 8) << "too little of the icon inside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(PaintedAndCommitted, Artwork, ::testing::Bool(),

@@ -11,6 +11,10 @@ namespace {
 // Below this size the number on the big tile is no longer legible.
 constexpr int smallestLetteredSize = 48;
 
+Paint caseGradient(Box body) {
+    return verticalGradient(rgb(0x2A3349), rgb(0x12161F), body.y, body.bottom());
+}
+
 }  // namespace
 
 Image icon(FontShelf& fonts, int size) {
@@ -19,8 +23,7 @@ Image icon(FontShelf& fonts, int size) {
     const Box whole{0, 0, s, s};
     const Box body = whole.grown(-s / 32);
     const float bodyRadius = s * 0.18f;
-    image.fill(whole, roundedBox(body, bodyRadius),
-               verticalGradient(rgb(0x2A3349), rgb(0x12161F), body.y, body.bottom()));
+    image.fill(whole, roundedBox(body, bodyRadius), caseGradient(body));
     image.fill(whole,
                ring(roundedBox(body, bodyRadius),
                     roundedBox(body.grown(-std::max(1.0f, s / 64)), bodyRadius - 1)),
@@ -47,6 +50,18 @@ Image icon(FontShelf& fonts, int size) {
     } else {
         drawTileFace(image, big, 2048, s / 12);
     }
+    return image;
+}
+
+Image maskableIcon(FontShelf& fonts, int size) {
+    Image image(size, size);
+    const Box whole{0, 0, float(size), float(size)};
+    image.fill(
+        whole, [](float, float) { return true; }, caseGradient(whole));
+    // Launchers keep at least the circle of 80% of the side: the icon's
+    // corners, at 0.6 of the side, fall just inside it.
+    const int inner = int(std::lround(size * 0.6));
+    image.drawImage(icon(fonts, inner), (size - inner) / 2, (size - inner) / 2);
     return image;
 }
 

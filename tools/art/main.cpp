@@ -1,6 +1,7 @@
 // tavrel-art OUTPUT_DIR [--preview DIR]: paints the game's seventeen pictures
 // into OUTPUT_DIR/data and OUTPUT_DIR/data/Tutorial, its icons into
-// OUTPUT_DIR/data/icons, and optionally proof sheets.
+// OUTPUT_DIR/data/icons (the web page's in data/icons/web), and optionally
+// proof sheets.
 #include "tools/art/board_art.hpp"
 #include "tools/art/icon_art.hpp"
 #include "tools/art/preview.hpp"
@@ -57,6 +58,13 @@ int run(const std::filesystem::path& output, const std::string& previewFolder) {
             save(art::icon(fonts, size),
                  data / "icons" / ("tavrel_" + std::to_string(size) + ".png"));
         }
+        std::filesystem::create_directories(data / "icons" / "web");
+        for (int size : art::webIconSizes) {
+            save(art::icon(fonts, size),
+                 data / "icons" / "web" / ("tavrel_" + std::to_string(size) + ".png"));
+        }
+        save(art::maskableIcon(fonts, art::maskableIconSize),
+             data / "icons" / "web" / "tavrel_maskable.png");
         if (!previewFolder.empty()) art::writePreviews(fonts, pages, previewFolder);
     }
     return 0;

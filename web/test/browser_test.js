@@ -10,9 +10,12 @@
 // CPU time of an idle frame as figures.
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
+//
+// TAVREL_BROWSER_TEST_ONLY=TEXT runs only the checks whose names hold TEXT.
 'use strict';
 
 const childProcess = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -21,6 +24,8 @@ const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 
 const [siteFolder, demoProgram, repositoryRoot] = process.argv.slice(2);
+// Only the checks whose names hold this text, while working on them.
+const only = process.env.TAVREL_BROWSER_TEST_ONLY || '';
 if (!siteFolder || !demoProgram || !repositoryRoot) {
   console.error('usage: node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT');
   process.exit(2);
@@ -43,18 +48,28 @@ const contentTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// What the server serves: the site's folder, or another build of it; or no
+// answer at all, as with the network gone.
+const served = { folder: siteFolder, reachable: true, asked: [] };
 
 function serveSite() {
   const server = http.createServer((request, response) => {
+    if (!served.reachable) {
+      request.socket.destroy();
+      return;
+    }
     const { pathname } = new URL(request.url, 'http://127.0.0.1');
     const name = pathname === sitePath ? 'index.html' : pathname.slice(sitePath.length);
     const type = contentTypes[path.extname(name)];
+    served.asked.push(name);
     if (!pathname.startsWith(sitePath) || name.includes('/') || !type) {
       response.writeHead(404).end();
       return;
     }
-    fs.readFile(path.join(siteFolder, name), (error, body) => {
+    fs.readFile(path.join(served.folder, name), (error, body) => {
       if (error) {
         response.writeHead(404).end();
       } else {
@@ -206,15 +221,66 @@ async function pressForFrames(page, key) {
   await waitForFrames(page, 2);
 }
 
-async function loadFirstFrame(page, query = '') {
-  await page.goto(`${siteUrl}${query}`, { waitUntil: 'commit' });
+// The time from the navigation to the game's start and to its first frame.
+async function waitForFirstFrame(page) {
   await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
-  const times = await page.evaluate(() => ({
+  return page.evaluate(() => ({
     started: performance.getEntriesByName('tavrel-runtime-initialized')[0]?.startTime,
     drawn: window.firstFrameAt,
   }));
+}
+
+async function loadFirstFrame(page, query = '') {
+  await page.goto(`${siteUrl}${query}`, { waitUntil: 'commit' });
+  const times = await waitForFirstFrame(page);
   firstFrameTimes.push(times.drawn);
   gameStartTimes.push(times.started);
+}
+
+// Once the service worker serves the page, it has kept the whole site.
+async function waitForServiceWorker(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                             { timeout: 30000 });
+}
+
+// The name of the cache of the build in a site folder, as its worker has it.
+function buildName(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'service-worker.js'), 'latin1');
+  return /name: '(tavrel-[0-9a-f]+)'/.exec(worker)[1];
+}
+
+function sha256Of(file) {
+  return crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+}
+
+// A copy of the site with one byte of page.js changed (in a comment), built as
+// scripts/web.sh builds: a new service worker, with a new build's name.
+function rebuiltSite() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrel-rebuilt-'));
+  fs.cpSync(siteFolder, folder, { recursive: true });
+  const script = path.join(folder, 'page.js');
+  const text = fs.readFileSync(script, 'latin1');
+  check(text.startsWith('// The page'), 'page.js no longer starts with the comment changed here');
+  fs.writeFileSync(script, `// the page${text.slice('// The page'.length)}`, 'latin1');
+  childProcess.execFileSync(path.join(repositoryRoot, 'web', 'write_service_worker.sh'), [folder]);
+  return folder;
+}
+
+// What the page's service worker hands out for each file of a site folder
+// that differs from that folder's file.
+async function filesServedOtherThan(page, folder) {
+  const names = fs.readdirSync(folder).filter((name) => name !== 'service-worker.js');
+  const hashes = await page.evaluate(async (files) => {
+    const hex = (digest) => Array.from(new Uint8Array(digest),
+                                       (byte) => byte.toString(16).padStart(2, '0')).join('');
+    const result = {};
+    for (const name of files) {
+      const response = await fetch(name);
+      result[name] = hex(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+    }
+    return result;
+  }, names);
+  return names.filter((name) => hashes[name] !== sha256Of(path.join(folder, name)));
 }
 
 // The browser's own count of main-thread task time, over frames of a game
@@ -318,6 +384,7 @@ function seedAndKeys(keys) {
 
 let siteUrl = '';
 const firstFrameTimes = [];
+const returnFrameTimes = [];  // the same on a return visit, from the kept build
 const gameStartTimes = [];  // the script, wasm and data loaded, main() called
 const idleFrameCpuTimes = [];  // the page's main-thread task time per idle frame
 const pageErrors = [];
@@ -508,22 +575,214 @@ const checks = [
           `the report says: ${report}`);
     check(await page.locator('#failed button').isVisible(), 'no way to play again');
   }],
-  ['Escape closes the game, the page says so and plays again', async (page) => {
+  ['the page passes Chromium\'s check of an installable app', async (page) => {
     await loadFirstFrame(page);
-    await page.keyboard.down('Escape');
-    await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 });
-    await page.keyboard.up('Escape');
-    const text = await page.locator('#closed').textContent();
-    check(text.includes('Game closed'), `the page says: ${text}`);
-    check(!(await page.locator('#canvas').isVisible()), 'the closed game\'s canvas still shows');
-    await Promise.all([
-      page.waitForEvent('load'),
-      page.locator('#closed button').click(),
-    ]);
-    await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
-    check(await page.locator('#canvas').isVisible(), 'no new game after Play again');
+    await waitForServiceWorker(page);
+    const devtools = await page.context().newCDPSession(page);
+    const { errors } = await devtools.send('Page.getAppManifest');
+    check(errors.length === 0, `the manifest: ${errors.map((error) => error.message).join('; ')}`);
+    const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `not installable: ${installabilityErrors.map(
+      (error) => `${error.errorId} ${JSON.stringify(error.errorArguments)}`).join('; ')}`);
+    // The icons are of the sizes the manifest gives, one of them for masks.
+    const manifest = JSON.parse(fs.readFileSync(path.join(siteFolder, 'manifest.webmanifest')));
+    for (const icon of manifest.icons) {
+      const { width, height } = decodePng(path.join(siteFolder, icon.src));
+      check(`${width}x${height}` === icon.sizes, `${icon.src} is ${width}x${height}`);
+    }
+    check(manifest.icons.some((icon) => icon.purpose === 'maskable'), 'no maskable icon');
+    await devtools.detach();
+    // Where the browser would install it, the page offers to.
+    await page.locator('#install').waitFor({ state: 'visible', timeout: 20000 });
+  }, { profile: true, viewport: { width: 1280, height: 720 } }],
+  ['with the network cut after one visit, a reload plays moves', async (page) => {
+    await loadFirstFrame(page);
+    await waitForServiceWorker(page);
+    served.reachable = false;
+    await page.context().setOffline(true);
+    try {
+      await page.reload({ waitUntil: 'commit' });
+      await waitForFirstFrame(page);
+      await typeSeed(page, seed);
+      for (const move of moves) await pressForFrames(page, `Numpad${move}`);
+      expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
+    } finally {
+      served.reachable = true;
+    }
+  }],
+  ['a rebuilt site is taken whole at the next start, and never in part', async (page) => {
+    const context = page.context();
+    const rebuilt = rebuiltSite();
+    const half = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrel-half-'));
+    try {
+      await loadFirstFrame(page);
+      await waitForServiceWorker(page);
+      const old = buildName(siteFolder);
+      await page.waitForFunction((name) => document.documentElement.dataset.build === name, old);
+      // A host that has the new worker but still the old page.js: nothing is taken.
+      fs.cpSync(siteFolder, half, { recursive: true });
+      fs.copyFileSync(path.join(rebuilt, 'service-worker.js'), path.join(half, 'service-worker.js'));
+      served.folder = half;
+      const outcome = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const found = new Promise((resolve) => registration.addEventListener(
+          'updatefound', () => resolve(registration.installing), { once: true }));
+        await registration.update().catch(() => {});
+        const worker = await found;
+        const settled = () => worker.state === 'redundant' || worker.state === 'installed';
+        if (!settled()) {
+          await new Promise((resolve) => worker.addEventListener('statechange', () => {
+            if (settled()) resolve();
+          }));
+        }
+        return worker.state;
+      });
+      check(outcome === 'redundant', `a half-swapped build was ${outcome}`);
+      check((await filesServedOtherThan(page, siteFolder)).length === 0,
+            'the old build is no longer served whole after a half-swapped one');
+      // The whole new build: fetched while the old one plays, which says so.
+      served.folder = rebuilt;
+      await page.reload({ waitUntil: 'commit' });
+      await waitForFirstFrame(page);
+      await page.locator('#app-note').getByText('A new version of Tavrel is ready')
+        .waitFor({ timeout: 30000 });
+      check((await filesServedOtherThan(page, siteFolder)).length === 0,
+            'the new build was served before the next start');
+      // The next start: every file of the new build, its cache alone, and a word of it.
+      await page.close();
+      const next = await context.newPage();
+      await next.goto(siteUrl, { waitUntil: 'commit' });
+      await waitForFirstFrame(next);
+      const name = buildName(rebuilt);
+      await next.waitForFunction((build) => document.documentElement.dataset.build === build, name,
+                                 { timeout: 30000 });
+      const stale = await filesServedOtherThan(next, rebuilt);
+      check(stale.length === 0, `the next start served the old ${stale.join(', ')}`);
+      const kept = await next.evaluate(() => caches.keys());
+      check(kept.length === 1 && kept[0] === name, `the caches kept: ${kept.join(', ')}`);
+      check((await next.locator('#app-note').textContent()).includes('a new version'),
+            'the page does not say that a new version started');
+      const before = await canvasFrame(next);
+      await pressForFrames(next, 'Numpad2');
+      const after = await canvasFrame(next);
+      check(after.rgb565.some((pixel, at) => pixel !== before.rgb565[at]),
+            'the new build does not play');
+    } finally {
+      served.folder = siteFolder;
+      fs.rmSync(rebuilt, { recursive: true, force: true });
+      fs.rmSync(half, { recursive: true, force: true });
+    }
+  }],
+  ['a return visit starts from the kept build, asking the server for its worker alone', async (page) => {
+    await loadFirstFrame(page);
+    await waitForServiceWorker(page);
+    for (let visit = 0; visit < 3; ++visit) {
+      served.asked = [];
+      await page.goto(siteUrl, { waitUntil: 'commit' });
+      returnFrameTimes.push((await waitForFirstFrame(page)).drawn);
+      const others = served.asked.filter((name) => name !== 'service-worker.js');
+      check(others.length === 0, `a return visit asked the server for ${others.join(', ')}`);
+    }
   }],
 ];
+
+// What the game tells the page, as the page hears it: the latest news of each kind.
+function listenToTheGame() {
+  window.gameNews = {};
+  window.addEventListener('tavrel', (event) => {
+    window.gameNews[event.detail.what] = event.detail.text;
+  });
+}
+
+async function waitForNews(page, what, text) {
+  await page.waitForFunction(([kind, expected]) => window.gameNews[kind] === expected,
+                             [what, text], { timeout: 20000 }).catch(() => {
+    throw new Error(`the game never told the page ${what} "${text}"`);
+  });
+}
+
+const hasTouch = (page) => page.evaluate(() => navigator.maxTouchPoints > 0);
+
+// A button pressed as the device presses it: a tap on a touch screen, else a click.
+async function pressOnPage(page, selector) {
+  const target = page.locator(selector);
+  await ((await hasTouch(page)) ? target.tap() : target.click());
+}
+
+async function tapBoard(page, spot) {
+  const [x, y] = await onPage(page, spot);
+  await ((await hasTouch(page)) ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+}
+
+// The help ends in "Press [5]" and the tutorial's title in "Press [6] ->", in
+// yellows of their own: some pixel of that line shows the screen is open.
+const screenLine = { y: 258, height: 20, help: 0xFFF000, tutorial: 0xFFFF00 };
+
+async function waitForScreen(page, screen) {
+  const colour = screenLine[screen];
+  const wanted = ((colour >> 19) << 11) | (((colour >> 10) & 0x3f) << 5) | ((colour >> 3) & 0x1f);
+  await page.waitForFunction(([top, height, expected]) => {
+    const canvas = document.getElementById('canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, top, canvas.width, height);
+    for (let at = 0; at < data.length; at += 4) {
+      const [r, g, b] = data.subarray(at, at + 3);
+      if ((((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)) === expected) return true;
+    }
+    return false;
+  }, [screenLine.y, screenLine.height, wanted], { timeout: 20000 }).catch(() => {
+    throw new Error(`the ${screen} did not open`);
+  });
+}
+
+// After every one of the page's buttons, Escape still closes the game and the
+// page says so; Play again starts a new game.
+async function everyButtonThenEscape(page) {
+  await loadFirstFrame(page);
+  for (const key of ['KEY_S', 'KEY_R', 'KEY_H', 'KEY_T']) {
+    await pressOnPage(page, `#controls button[data-key="${key}"]`);
+    if (key === 'KEY_H' || key === 'KEY_T') {
+      await waitForScreen(page, key === 'KEY_H' ? 'help' : 'tutorial');
+      // Held until the board's frames come again: the screen took it, the board holds it.
+      await pressForFrames(page, 'Escape');
+    }
+    await waitForFrames(page, 2);
+  }
+  await page.locator('#seed').fill(seed);
+  await pressOnPage(page, '#new-game');
+  await waitForFrames(page, 2);
+  await pressOnPage(page, '#new-game');
+  await waitForFrames(page, 1);
+  // The seed entry that New game opened without a seed; a tap on the board cancels it.
+  await tapBoard(page, spots.reg2);
+  await waitForFrames(page, 2);
+  await page.keyboard.down('Escape');
+  await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 }).catch(() => {
+    throw new Error('no "Game closed" after Escape');
+  });
+  await page.keyboard.up('Escape');
+  const text = await page.locator('#closed').textContent();
+  check(text.includes('Game closed'), `the page says: ${text}`);
+  check(!(await page.locator('#canvas').isVisible()), 'the closed game\'s canvas still shows');
+  await Promise.all([
+    page.waitForEvent('load'),
+    pressOnPage(page, '#closed button'),
+  ]);
+  await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
+  check(await page.locator('#canvas').isVisible(), 'no new game after Play again');
+}
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                hasTouch: true };
+const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true,
+                 hasTouch: true };
+
+checks.push(
+  ['every button, then Escape, closes the game; Play again plays (mouse)', everyButtonThenEscape],
+  ['every button, then Escape, closes the game; Play again plays (phone)', everyButtonThenEscape,
+   phone],
+  ['every button, then Escape, closes the game; Play again plays (tablet)', everyButtonThenEscape,
+   tablet],
+);
 
 function figures() {
   const lines = ['figures (measured, not checked):'];
@@ -540,6 +799,7 @@ function figures() {
   const rounded = (times) => times.map((time) => Math.round(time)).join(', ');
   lines.push(`  navigation to the game's start (ms): ${rounded(gameStartTimes)}`);
   lines.push(`  navigation to the first frame (ms): ${rounded(firstFrameTimes)}`);
+  lines.push(`  navigation to the first frame on a return visit (ms): ${rounded(returnFrameTimes)}`);
   const hundredths = (times) => times.map((time) => time.toFixed(2)).join(', ');
   lines.push(`  main-thread CPU of an idle frame (ms): ${hundredths(idleFrameCpuTimes)}`);
   return lines.join('\n');
@@ -548,17 +808,30 @@ function figures() {
 async function main() {
   const server = await serveSite();
   siteUrl = `http://127.0.0.1:${server.address().port}${sitePath}`;
-  const browser = await chromium.launch({
+  const launchOptions = {
     executablePath: process.env.TAVREL_CHROMIUM || '/usr/bin/chromium',
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  };
+  const browser = await chromium.launch(launchOptions);
+  // A check with a profile of its own, as a player's browser has: Chromium
+  // installs no app from a private window, which every other context is.
+  const profiles = [];
+  const newContext = async (options = { viewport: { width: 1280, height: 720 } }) => {
+    if (!options.profile) return browser.newContext(options);
+    const { profile, ...rest } = options;
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrel-profile-'));
+    profiles.push(folder);
+    return chromium.launchPersistentContext(folder, { ...launchOptions, ...rest });
+  };
   let passed = 0;
   let failed = 0;
   try {
     for (const [name, run, options] of checks) {
-      const context = await browser.newContext(options || { viewport: { width: 1280, height: 720 } });
+      if (only && !name.includes(only)) continue;
+      const context = await newContext(options);
       await context.addInitScript(countPresentedFrames);
+      await context.addInitScript(listenToTheGame);
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
@@ -572,6 +845,7 @@ async function main() {
         console.log(`ok - ${name}`);
       } catch (error) {
         failed += 1;
+        if (process.env.TAVREL_BROWSER_TEST_STACK) console.log(error.stack);
         console.log(`not ok - ${name}\n  ${String(error.message).split('\n').join('\n  ')}`);
       } finally {
         pageErrors.push(...errors);
@@ -581,6 +855,7 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
+    for (const folder of profiles) fs.rmSync(folder, { recursive: true, force: true });
   }
   console.log(figures());
   console.log(`browser: ${passed} passed, ${failed} failed`);
