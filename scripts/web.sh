@@ -96,8 +96,8 @@ build_site() {
   # one never hands out a page of one build with the game of another.
   rm -rf "$site.new"
   mkdir -p "$site.new"
-  cp web/index.html web/page.js web/app.js web/manifest.webmanifest "$game/tavrel.js" \
-    "$game/tavrel.wasm" "$game/tavrel.data" "$site.new/"
+  cp web/index.html web/page.js web/app.js web/access.js web/manifest.webmanifest \
+    "$game/tavrel.js" "$game/tavrel.wasm" "$game/tavrel.data" "$site.new/"
   cp data/icons/tavrel_64.png "$site.new/icon.png"
   cp data/icons/web/tavrel_192.png "$site.new/icon-192.png"
   cp data/icons/web/tavrel_512.png "$site.new/icon-512.png"
@@ -126,8 +126,9 @@ browser_test() {
   local native driver="$web/driver"
   # The native headless runner draws the frames the page must equal.
   native="$(scripts/native-tools.sh)"
-  # The test's driver, playwright-core, as the lock file pins it; installed
-  # again only when the lock file changes. It drives Debian's Chromium.
+  # The test's driver, playwright-core, and axe-core, as the lock file pins
+  # them; installed again only when the lock file changes. It drives Debian's
+  # Chromium.
   if ! cmp -s web/test/package-lock.json "$driver/package-lock.json" ||
     [[ ! -d "$driver/node_modules/playwright-core" ]]; then
     rm -rf "$driver"
