@@ -7,7 +7,7 @@
 #
 # Every function takes what it needs as arguments; the callers read only the
 # option lists below, which they extend with their platform's own.
-#   cross_setup DEPS PREFIX JOBS CMAKE...         once, before the others
+#   cross_setup DEPS PREFIX JOBS BUILD_TYPE CMAKE...  once, before the others
 #   cross_fetch_sources SOURCES PACKAGE...        Debian's source trees
 #   cross_source_tree PACKAGE                     prints the tree of a fetched package
 #   cross_build_library NAME TREE OPTION...       one library (CMake)
@@ -33,12 +33,13 @@ cross_ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBU
 # shellcheck disable=SC2034  # for the callers
 cross_png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DSKIP_INSTALL_PROGRAMS=ON)
 
-# Where the libraries are built and installed, with how many jobs and which
+# Where the libraries are built and installed, with how many jobs, CMake's
+# build type (Release, or MinSizeRel where every byte is downloaded) and which
 # CMake (the platform's wrapper, or cmake with its toolchain file).
-cross_deps="" cross_prefix="" cross_jobs=1 cross_cmake=()
-cross_setup() {  # deps prefix jobs cmake...
-  cross_deps="$1" cross_prefix="$2" cross_jobs="$3"
-  shift 3
+cross_deps="" cross_prefix="" cross_jobs=1 cross_build_type=Release cross_cmake=()
+cross_setup() {  # deps prefix jobs build-type cmake...
+  cross_deps="$1" cross_prefix="$2" cross_jobs="$3" cross_build_type="$4"
+  shift 4
   cross_cmake=("$@")
 }
 
@@ -50,7 +51,7 @@ cross_build_library() {  # name source-tree cmake-options...
   shift 2
   printf '== building %s ... ' "$name"
   rm -rf "$cross_deps/build/$name"
-  { "${cross_cmake[@]}" -S "$tree" -B "$cross_deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
+  { "${cross_cmake[@]}" -S "$tree" -B "$cross_deps/build/$name" -DCMAKE_BUILD_TYPE="$cross_build_type" \
     -DCMAKE_INSTALL_PREFIX="$cross_prefix" -DCMAKE_PREFIX_PATH="$cross_prefix" \
     -DCMAKE_FIND_ROOT_PATH="$cross_prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
     cmake --build "$cross_deps/build/$name" -j"${CROSS_JOBS:-$cross_jobs}" &&
@@ -87,7 +88,7 @@ cross_build_libraries() {  # beside sdl-options-array image-options-array ttf-op
   local beside="$1" status=0 stamp package pid
   local -n sdl="$2" image="$3" ttf="$4"
   shift 4
-  stamp="$(printf '%s\n' "$@" "${sdl[*]}" "${image[*]}" "${ttf[*]}"
+  stamp="$(printf '%s\n' "$@" "$cross_build_type" "${sdl[*]}" "${image[*]}" "${ttf[*]}"
     for package in "${cross_packages[@]}"; do echo "${cross_trees[$package]#"${cross_sources%/*}/"}"; done)"
   if [[ -f "$cross_deps/stamp" && "$(cat "$cross_deps/stamp")" == "$stamp" ]]; then return; fi
   rm -rf "$cross_deps"

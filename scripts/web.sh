@@ -53,7 +53,8 @@ prefix="$deps/install"
 
 # The libraries' build, shared with the Windows build.
 source scripts/cross-libraries.sh
-cross_setup "$deps" "$prefix" "$jobs" emcmake cmake
+# Built for size: the page downloads every byte of them.
+cross_setup "$deps" "$prefix" "$jobs" MinSizeRel emcmake cmake
 
 # zlib with its own configure script: Debian's patch to its CMake build leaves
 # no static library to build.
@@ -62,7 +63,7 @@ build_zlib() {  # source-tree
   local tree="$deps/build/zlib" log="$deps/build/zlib.log" start=$SECONDS
   rm -rf "$tree"
   cp -a "$1" "$tree"
-  (cd "$tree" && emconfigure ./configure --static --prefix="$prefix" &&
+  (cd "$tree" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"${CROSS_JOBS:-$jobs}" libz.a && emmake make install) >"$log" 2>&1 ||
     { echo "failed:"; tail -30 "$log"; return 1; }
   echo "$((SECONDS - start)) s"

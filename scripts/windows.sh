@@ -66,7 +66,7 @@ deps="$windows/deps"
 prefix="$deps/install"
 # The libraries' build, shared with the web build.
 source scripts/cross-libraries.sh
-cross_setup "$deps" "$prefix" "$jobs" cmake -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" \
+cross_setup "$deps" "$prefix" "$jobs" Release cmake -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" \
   -DTAVREL_WINDOWS_DEPS="$prefix"
 
 # Windows draws through its own GDI: no Direct3D, DirectX, XInput or Vulkan,

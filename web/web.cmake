@@ -54,6 +54,10 @@ function(tavrel_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   tavrel_web_waits(${target})
   target_link_options(${target} PRIVATE
+    # The whole program optimised for size, on the small allocator: making
+    # every function that can wait able to pause costs bytes, won back here.
+    -Oz
+    -sMALLOC=emmalloc
     -sALLOW_MEMORY_GROWTH=1
     # The page's buttons press keys through tavrel_press_key (SDL back end),
     # with the key's name in memory of its own.
