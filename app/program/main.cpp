@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
 #include "app/game_files.hpp"
 #include "app/player_folder.hpp"
 #include "app/records/report.hpp"
@@ -129,7 +129,8 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
     }
     notes.ownKeyMap = ownKeyMapShown(files, homeFolder());
     if (watchedLine) {
-        LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes));
+        LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes),
+                            playerDataFolder());
         runEntryRoutine(watcher);
     } else {
         runEntryRoutineWith(PlayerOptions{.notes = std::move(notes),
