@@ -2,7 +2,7 @@
 #include "app/play_hooks.hpp"
 
 #include "app/board_news.hpp"
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 
 namespace {
 
