@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 
 // One JSON object: the event ("moved", "restarted", ...), the seed, the score,
 // the stream's tiles in the order they will be fed, the stack from its top,
