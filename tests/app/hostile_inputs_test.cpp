@@ -42,7 +42,7 @@ struct Row {
     const char* kind;   // what a hostile user made of it
     // A line of the shell, run in the game folder. It finds the programs in
     // $TAVREL, $TAVREL_DEMO, $TAVREL_REPLAY and $TAVREL_SOLVE, the player's
-    // settings file at $SETTINGS, and $UNPRIVILEGED to run a program without
+    // settings file at $SETTINGS, the games log at $GAMES_LOG, and $UNPRIVILEGED to run a program without
     // the power to read every file.
     std::string run;
     int status;
@@ -96,6 +96,7 @@ void expectRow(const Row& row) {
     const fs::path game = fs::canonical(folder.path());
     const TempFolder home;
     fs::create_directories(home.path() / ".config/tavrel");
+    fs::create_directories(home.path() / ".local/share/tavrel");
     const std::vector<std::pair<std::string, std::string>> variables = {
         {"TAVREL", TAVREL_PATH},
         {"TAVREL_DEMO", TAVREL_DEMO_PATH},
@@ -105,6 +106,8 @@ void expectRow(const Row& row) {
         {"HOME", home.path().string()},
         {"XDG_CONFIG_HOME", (home.path() / ".config").string()},
         {"SETTINGS", (home.path() / ".config/tavrel/settings.txt").string()},
+        {"XDG_DATA_HOME", (home.path() / ".local/share").string()},
+        {"GAMES_LOG", (home.path() / ".local/share/tavrel/games.log").string()},
         {"UNPRIVILEGED", unprivilegedPrefix()},
         {"LSAN_OPTIONS", leakOptions()},
     };
@@ -185,6 +188,72 @@ TEST(HostileInputs, TheSettingsFileIsReadLikeTheKeyMapAndTheGameGoesOn) {
          {noDisplay},
          {},
          "settings"},
+    });
+}
+
+// --stats reads the log as the statistics screen does: a log that is no file
+// fails, a bad record only does not count, and a log of junk is told in a few
+// lines, not one a record.
+TEST(HostileInputs, TheGamesLogIsReadLikeEveryFileAndItsBadRecordsSkipped) {
+    const std::string cannotRead = "tavrel: cannot read ";
+    const std::string log = "/.local/share/tavrel/games.log";
+    const std::string nothingCounted = "Played 0  Won 0 (0%)\n";
+    expectRows({
+        {"games.log",
+         "a FIFO no one writes to",
+         R"(mkfifo "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {log + " (not a regular file)\n"},
+         nothingCounted},
+        {"games.log",
+         "a link to /dev/zero",
+         R"(ln -s /dev/zero "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {log + " (not a regular file)\n"},
+         nothingCounted},
+        {"games.log",
+         "a folder",
+         R"(mkdir "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {cannotRead, log + " (Is a directory)\n"},
+         nothingCounted},
+        {"games.log",
+         "300 MB",
+         R"(truncate -s 300M "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {log + " (larger than 268435456 bytes)\n"},
+         nothingCounted},
+        {"games.log",
+         "binary junk",
+         R"(printf '\033[2J\001\377\n' >"$GAMES_LOG" && exec "$TAVREL" --stats)",
+         0,
+         {log + " line 1: not a game record: '\\x1B[2J\\x01\\xFF'; it does not count\n"},
+         nothingCounted},
+        {"games.log",
+         "a hundred thousand lines of junk",
+         R"(yes junk | head -n 100000 >"$GAMES_LOG" && exec "$TAVREL" --stats)",
+         0,
+         {log + " line 3: not a game record: 'junk'; it does not count\n",
+          log + ": 99997 more bad records; they do not count\n"},
+         "100000 bad records skipped"},
+        {"games.log",
+         "a record cut short",
+         R"(printf 'game\tformat=1\tseed=5\tsco' >"$GAMES_LOG" && exec "$TAVREL" --stats)",
+         0,
+         {log + " line 1: cut short (no line end); it does not count\n"},
+         "1 bad record skipped"},
+        {"games.log",
+         "a good record, then one edited to a higher score",
+         R"(line=$("$TAVREL_SOLVE" 3 --goal win | cut -f5) &&
+            score=$("$TAVREL_REPLAY" 3 "$line" | sed -n 's/^score //p') &&
+            record="game\tformat=1\tseed=3\tscore=$score\twon=1\tmoves=${#line}\tundo=0"
+            record="$record\tdate=2026-12-17T22:33:45Z\tversion=1.0.0\tline=$line"
+            printf "$record\n" >"$GAMES_LOG" &&
+            printf "$record\n" | sed "s/score=$score/score=99999/" >>"$GAMES_LOG" &&
+            exec "$TAVREL" --stats)",
+         0,
+         {log + " line 2: the line scores "},
+         "Played 1  Won 1 (100%)\n"},
     });
 }
 
@@ -711,6 +780,11 @@ TEST(HostileInputs, AnUnreadableFileIsToldAsSuch) {
             exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
          1,
          {"cannot load font data/fonts/DejaVuSansMono.ttf: " + denied + "\n", noDisplay}},
+        {"games.log",
+         "unreadable",
+         R"(echo x >"$GAMES_LOG" && chmod 0 "$GAMES_LOG" && exec $UNPRIVILEGED "$TAVREL" --stats)",
+         1,
+         {"/.local/share/tavrel/games.log (" + denied + ")\n"}},
         {"tavrel-demo SCRIPT",
          "unreadable",
          R"(chmod 0 quit.script && exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
