@@ -18,6 +18,7 @@
 
 #include "app/records/game_log.hpp"
 #include "app/records/par.hpp"
+#include "app/records/record_keeper.hpp"
 #include "app/records/statistics.hpp"
 #include "game/rules.hpp"
 #include "solver/solver.hpp"
@@ -354,6 +355,82 @@ TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
     const std::string told = "games.log line 3: the line does not win; it does not count\n";
     EXPECT_NE(err.find(told), std::string::npos) << err;
     EXPECT_EQ(err.find(told), err.rfind(told)) << "told twice:\n" << err;
+}
+
+}  // namespace
+
+namespace {
+
+// The game's hook tells the keeper of moves and ends; each row is what a
+// player did, and the records the log then holds.
+TEST(RecordKeeper, KeepsEachEndedGameOnceWithAMoveAndTellsAFailureOnce) {
+    const std::string win = winningLine(7);
+    struct Event {
+        enum { move, end } kind;
+        std::string line;
+        bool cleared = false;
+        bool undoUsed = false;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Event> events;
+        std::vector<std::string> lines;  // of the records kept, in order
+    };
+    const std::vector<Row> rows = {
+        {"quit before any move", {{Event::end, ""}}, {}},
+        {"restarted after two moves",
+         {{Event::move, "2"}, {Event::move, "22"}, {Event::end, "22"}},
+         {"22"}},
+        {"won: kept at the winning move, not again at the restart",
+         {{Event::move, win, true}, {Event::end, win}},
+         {win}},
+        {"two games in a row",
+         {{Event::move, "2"}, {Event::end, "2"}, {Event::end, "22"}},
+         {"2", "22"}},
+        {"undo used", {{Event::end, "22", false, true}}, {"22"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The data folder is made at the first game kept.
+        const TempFolder home;
+        const std::filesystem::path dataFolder = home.path() / "share/tavrel";
+        std::vector<std::string> told;
+        records::RecordKeeper keeper(
+            dataFolder, [&told](const std::string& note) { told.push_back(note); },
+            [] { return std::string("2026-12-17T22:33:45Z"); });
+        for (const Event& event : row.events) {
+            if (event.kind == Event::move)
+                keeper.moved(7, event.line, event.undoUsed, event.cleared);
+            if (event.kind == Event::end) keeper.ended(7, event.line, event.undoUsed);
+        }
+        EXPECT_EQ(told, std::vector<std::string>{});
+        std::string expected;
+        for (const std::string& line : row.lines) {
+            GameRecord record = recordOf(7, line);
+            record.undoUsed = row.what == std::string("undo used");
+            record.version = TAVREL_VERSION;
+            expected += records::recordText(record);
+        }
+        EXPECT_EQ(std::filesystem::exists(dataFolder.path() / "games.log")
+                      ? readAll(dataFolder.path() / "games.log")
+                      : "",
+                  expected);
+    }
+}
+
+TEST(RecordKeeper, AGameThatCannotBeKeptIsToldOnceAndPlayGoesOn) {
+    const TempFolder dataFolder;
+    std::filesystem::create_directory(dataFolder.path() / "games.log");
+    std::vector<std::string> told;
+    records::RecordKeeper keeper(
+        dataFolder.path(), [&told](const std::string& note) { told.push_back(note); },
+        records::currentDate);
+    keeper.ended(7, "22", false);
+    keeper.ended(7, "2", false);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("games.log (Is a directory); play goes on"), std::string::npos)
+        << told[0];
+    EXPECT_TRUE(keeper.failed());
 }
 
 }  // namespace
