@@ -411,8 +411,8 @@ TEST(RecordKeeper, KeepsEachEndedGameOnceWithAMoveAndTellsAFailureOnce) {
             record.version = TAVREL_VERSION;
             expected += records::recordText(record);
         }
-        EXPECT_EQ(std::filesystem::exists(dataFolder.path() / "games.log")
-                      ? readAll(dataFolder.path() / "games.log")
+        EXPECT_EQ(std::filesystem::exists(dataFolder / "games.log")
+                      ? readAll(dataFolder / "games.log")
                       : "",
                   expected);
     }
@@ -420,7 +420,7 @@ TEST(RecordKeeper, KeepsEachEndedGameOnceWithAMoveAndTellsAFailureOnce) {
 
 TEST(RecordKeeper, AGameThatCannotBeKeptIsToldOnceAndPlayGoesOn) {
     const TempFolder dataFolder;
-    std::filesystem::create_directory(dataFolder.path() / "games.log");
+    std::filesystem::create_directory(dataFolder / "games.log");
     std::vector<std::string> told;
     records::RecordKeeper keeper(
         dataFolder.path(), [&told](const std::string& note) { told.push_back(note); },
