@@ -420,7 +420,7 @@ TEST(RecordKeeper, KeepsEachEndedGameOnceWithAMoveAndTellsAFailureOnce) {
 
 TEST(RecordKeeper, AGameThatCannotBeKeptIsToldOnceAndPlayGoesOn) {
     const TempFolder dataFolder;
-    std::filesystem::create_directory(dataFolder / "games.log");
+    std::filesystem::create_directory(dataFolder.path() / "games.log");
     std::vector<std::string> told;
     records::RecordKeeper keeper(
         dataFolder.path(), [&told](const std::string& note) { told.push_back(note); },
