@@ -145,7 +145,10 @@ function headlessFrame(scriptLines) {
     const shot = path.join(folder, 'frame.png');
     const script = path.join(folder, 'keys.txt');
     fs.writeFileSync(script, [...scriptLines, `shot ${shot}`, '-', ''].join('\n'));
-    childProcess.execFileSync(demoProgram, [script], { cwd: repositoryRoot, stdio: 'pipe' });
+    // A data folder of its own: the page starts with no games kept either.
+    childProcess.execFileSync(demoProgram, [script], {
+      cwd: repositoryRoot, stdio: 'pipe', env: { ...process.env, XDG_DATA_HOME: folder },
+    });
     return decodePng(shot);
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
@@ -538,6 +541,13 @@ const checks = [
     await clickBoard(spots.reg2);
     script.push('-', 'press 220 400', 'release 220 400', '-');
     await showsScript('a click on the help');
+    // The statistics of a page with no games kept yet, closed as the help is.
+    await pressButton('KEY_I');
+    script.push('KEY_I');
+    await showsScript('Statistics');
+    await clickBoard(spots.reg2);
+    script.push('-', 'press 220 400', 'release 220 400', '-');
+    await showsScript('a click on the statistics');
     await pressButton('KEY_T');
     script.push('KEY_T');
     await showsScript('Tutorial');
