@@ -42,8 +42,8 @@ struct Row {
     const char* kind;   // what a hostile user made of it
     // A line of the shell, run in the game folder. It finds the programs in
     // $TAVREL, $TAVREL_DEMO, $TAVREL_REPLAY and $TAVREL_SOLVE, the player's
-    // settings file at $SETTINGS, the games log at $GAMES_LOG, and $UNPRIVILEGED to run a program without
-    // the power to read every file.
+    // settings file at $SETTINGS, the games log at $GAMES_LOG, and
+    // $UNPRIVILEGED to run a program without the power to read every file.
     std::string run;
     int status;
     std::vector<std::string> said;  // each on standard error; {game} is the game folder
