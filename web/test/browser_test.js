@@ -146,10 +146,9 @@ function headlessFrame(scriptLines) {
     const shot = path.join(folder, 'frame.png');
     const script = path.join(folder, 'keys.txt');
     fs.writeFileSync(script, [...scriptLines, `shot ${shot}`, '-', ''].join('\n'));
-    // A data folder of its own: the page starts with no games kept either.
-    childProcess.execFileSync(demoProgram, [script], {
-      cwd: repositoryRoot, stdio: 'pipe', env: { ...process.env, XDG_DATA_HOME: folder },
-    });
+    // A data folder of its own: a fresh start, whatever the player's folder holds.
+    const env = { ...process.env, XDG_DATA_HOME: path.join(folder, 'data-home') };
+    childProcess.execFileSync(demoProgram, [script], { cwd: repositoryRoot, stdio: 'pipe', env });
     return decodePng(shot);
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
