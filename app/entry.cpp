@@ -12,7 +12,6 @@
 #include "app/hints.hpp"
 #include "app/play_hooks.hpp"
 #include "app/played_game.hpp"
-#include "app/player_folder.hpp"
 #include "app/records/statistics_screen.hpp"
 #include "game/commands.hpp"
 #include "game/gestures.hpp"
@@ -199,7 +198,7 @@ private:
     PlayedGame played_;
     Hints hints_;
     PointerGestures gestures_;
-    records::StatisticsScreen statistics_{playerDataFolder(), tellOnStandardError};
+    records::StatisticsScreen statistics_{options_.dataFolder, tellOnStandardError};
 };
 
 }  // namespace

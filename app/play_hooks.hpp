@@ -9,6 +9,7 @@
 
 #include "app/kept_game.hpp"
 #include "app/played_game.hpp"
+#include "app/records/record_keeper.hpp"
 #include "game/rules.hpp"
 
 enum class PlayEvent {
@@ -32,4 +33,5 @@ public:
 
 private:
     KeptGame kept_;
+    records::RecordKeeper records_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/player_folder.hpp"
 #include "app/records/game_log.hpp"
 #include "game/commands.hpp"
 #include "game/rules.hpp"
@@ -49,11 +50,10 @@ void RecordKeeper::record(std::uint32_t seed, const std::string& line, bool undo
     game.date = clock_();
     game.version = TAVREL_VERSION;
     std::string failure;
-    std::error_code madeOrThere;
-    if (log_) std::filesystem::create_directories(log_->parent_path(), madeOrThere);
     if (!log_) {
         failure = "no data folder: set HOME or XDG_DATA_HOME";
-    } else if (appendRecord(*log_, game, &failure)) {
+    } else if (makeFolder(log_->parent_path(), &failure) && appendRecord(*log_, game, &failure)) {
+        files::storeWrites();
         return;
     } else {
         failure = "cannot keep the game in " + files::utf8Of(*log_) + " (" + failure + ")";

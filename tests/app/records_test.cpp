@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/entry.hpp"
 #include "app/records/game_log.hpp"
 #include "app/records/par.hpp"
 #include "app/records/record_keeper.hpp"
@@ -23,7 +24,6 @@
 #include "game/rules.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
-#include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -314,7 +314,6 @@ std::string drawn(int x, int y, const std::string& text, const char* colour = "0
 // often it opens, and closes on a key of the help screen.
 TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
     const TempFolder dataHome;
-    testsupport::ScopedVariable variable("XDG_DATA_HOME", dataHome.path().c_str());
     const GameRecord won = recordOf(7, winningLine(7));
     const GameRecord lost = recordOf(8, "2222963");
     dataHome.write("tavrel/games.log", records::recordText(won) + records::recordText(lost) +
@@ -325,9 +324,13 @@ TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
     GameFolder folder;
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_I = I\n");
+    testsupport::DemoRunOptions options;
+    options.entry = [&dataHome] {
+        runEntryRoutineWith(PlayerOptions{.dataFolder = dataHome.path() / "tavrel"});
+    };
     testing::internal::CaptureStderr();
     const DemoResult run = testsupport::runDemoScript(
-        folder, "-\nKEY_I\n-\nKEY_SPACE\n-\nKEY_I\n-\nKEY_ESCAPE\n-\n-\n");
+        folder, "-\nKEY_I\n-\nKEY_SPACE\n-\nKEY_I\n-\nKEY_ESCAPE\n-\n-\n", options);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(lost.score, 14);
@@ -355,6 +358,44 @@ TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
     const std::string told = "games.log line 3: the line does not win; it does not count\n";
     EXPECT_NE(err.find(told), std::string::npos) << err;
     EXPECT_EQ(err.find(told), err.rfind(told)) << "told twice:\n" << err;
+}
+
+// Games played through the headless runner are in the log when they end: a
+// restart ends one, quitting the next; a quit game without a move is none.
+TEST(StatisticsScreen, TheGamesPlayedAreCountedAsTheyEnd) {
+    const TempFolder dataHome;
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_N = N\nKEY_2 = 2\nKEY_R = R\nKEY_I = I\nKEY_Q = Q\n");
+    testsupport::DemoRunOptions options;
+    options.entry = [&dataHome] {
+        runEntryRoutineWith(PlayerOptions{.dataFolder = dataHome.path() / "tavrel"});
+    };
+    const auto play = [&](const std::string& script) {
+        const DemoResult run = testsupport::runDemoScript(folder, script, options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run;
+    };
+    play("-\nKEY_N\ninput 8\n-\nKEY_2\n-\nKEY_2\n-\nKEY_R\n-\nKEY_2\n-\nKEY_Q\n-\n");
+    play("-\nKEY_Q\n-\n");
+    const DemoResult run = play("-\nKEY_N\ninput 8\n-\nKEY_I\n-\nKEY_SPACE\n-\n");
+
+    const records::LogRead read = records::readGameLog(dataHome.path() / "tavrel/games.log");
+    EXPECT_EQ(read.badRecords, std::vector<std::string>{});
+    ASSERT_EQ(read.games.size(), 2u);
+    EXPECT_EQ(read.games[0].moves, 2);
+    EXPECT_EQ(read.games[1].moves, 1);
+    const auto frames = framesOf(run.trace);
+    const auto screen = std::find_if(frames.begin(), frames.end(), [](const auto& frame) {
+        return std::find(frame.begin(), frame.end(), drawn(80, 40, "Statistics", "0x80FF80")) !=
+               frame.end();
+    });
+    ASSERT_NE(screen, frames.end());
+    for (const std::string& line :
+         {drawn(20, 60, "Played 2  Won 0 (0%)"), drawn(20, 80, "Streak 0  Best streak 0"),
+          drawn(20, 100, "Best score " + std::to_string(read.games[0].score))}) {
+        EXPECT_NE(std::find(screen->begin(), screen->end(), line), screen->end()) << line;
+    }
 }
 
 }  // namespace
