@@ -902,6 +902,64 @@ TEST(HostileInputs, AFolderOrDiskThatTakesNothingLosesNothingKept) {
     });
 }
 
+// The games log when a game ends: a log that cannot take the record is said
+// once however many games end, play goes on, and the records kept stay as
+// they were. games.script ends two games (a restart, then the end of the run);
+// a first run, before the log is made hostile, keeps two records.
+const std::string gamesLogRun = R"sh(
+    printf 'KEY_NUMPAD2 = 2\nKEY_R = R\n' >config/keymap.txt
+    printf -- '-\nKEY_NUMPAD2\n-\nKEY_R\n-\nKEY_NUMPAD2\n-\n' >games.script
+    mkdir -p "${GAMES_LOG%/*}"
+    [[ -n "${first:-}" ]] && "$TAVREL_DEMO" games.script 2>/dev/null
+    cp "$GAMES_LOG" before.log 2>/dev/null
+    eval "$make"
+    err="$( (eval "${limit:-}"; exec ${prefix:-} "$TAVREL_DEMO" games.script) 2>&1 >/dev/null)"
+    status=$?
+    printf '%s\n' "$err" >&2
+    echo "told $(grep -c 'games.log (' <<<"$err") times" >&2
+    [[ -n "${first:-}" ]] && cmp -s before.log "$GAMES_LOG" &&
+      [[ $(wc -l <"$GAMES_LOG") == 2 ]] && echo "kept as it was" >&2
+    exit $status
+    )sh";
+
+TEST(HostileInputs, AGamesLogThatTakesNothingLosesNoRecordKept) {
+    const std::string cannotKeep = "tavrel: cannot keep the game in ";
+    const std::string goesOn = "; play goes on, but the statistics miss this game\n";
+    std::vector<Row> rows = {
+        {"$XDG_DATA_HOME/tavrel/games.log",
+         "a folder",
+         R"(make='rm -f "$GAMES_LOG"; mkdir "$GAMES_LOG"')" + gamesLogRun,
+         0,
+         {cannotKeep, "/games.log (Is a directory)" + goesOn, "told 1 times"}},
+        {"$XDG_DATA_HOME/tavrel/games.log",
+         "a link to /dev/full",
+         R"(make='ln -s /dev/full "$GAMES_LOG"')" + gamesLogRun,
+         0,
+         {cannotKeep, "/games.log (not a regular file)" + goesOn, "told 1 times"}},
+        {"$XDG_DATA_HOME/tavrel/games.log",
+         "a full disk",
+         R"(first=1 make=: limit="trap '' XFSZ; ulimit -f 0")" + gamesLogRun,
+         0,
+         {cannotKeep, "/games.log (File too large)" + goesOn, "told 1 times", "kept as it was"}},
+    };
+    if (unprivilegedPrefix() != "-") {
+        rows.push_back(
+            {"$XDG_DATA_HOME/tavrel/",
+             "a read-only folder, no log yet",
+             R"(make='chmod 0555 "${GAMES_LOG%/*}"' prefix="$UNPRIVILEGED")" + gamesLogRun,
+             0,
+             {cannotKeep, "/games.log (Permission denied)" + goesOn, "told 1 times"}});
+        rows.push_back(
+            {"$XDG_DATA_HOME/tavrel/games.log",
+             "not to be written",
+             R"(first=1 make='chmod 0444 "$GAMES_LOG"' prefix="$UNPRIVILEGED")" + gamesLogRun,
+             0,
+             {cannotKeep, "/games.log (Permission denied)" + goesOn, "told 1 times",
+              "kept as it was"}});
+    }
+    expectRows(rows);
+}
+
 // The documented largest range: nothing is set aside for the seeds not yet
 // reached, so it starts at once, writes its lines from the first seed on and
 // stops when told, leaving only whole lines. Its memory is measured by
