@@ -56,7 +56,7 @@ void RecordKeeper::record(std::uint32_t seed, const std::string& line, bool undo
         files::storeWrites();
         return;
     } else {
-        failure = "cannot keep the game in " + files::utf8Of(*log_) + " (" + failure + ")";
+        failure = "cannot log the game in " + files::utf8Of(*log_) + " (" + failure + ")";
     }
     if (!failed_) tell_(failure + "; play goes on, but the statistics miss this game");
     failed_ = true;

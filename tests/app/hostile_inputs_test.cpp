@@ -923,7 +923,7 @@ const std::string gamesLogRun = R"sh(
     )sh";
 
 TEST(HostileInputs, AGamesLogThatTakesNothingLosesNoRecordKept) {
-    const std::string cannotKeep = "tavrel: cannot keep the game in ";
+    const std::string cannotKeep = "tavrel: cannot log the game in ";
     const std::string goesOn = "; play goes on, but the statistics miss this game\n";
     std::vector<Row> rows = {
         {"$XDG_DATA_HOME/tavrel/games.log",
