@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/dx.hpp"
 #include "app/records/game_log.hpp"
 #include "game/commands.hpp"
 
@@ -54,4 +55,19 @@ void PlayHooks::after(PlayEvent event, const PlayedGame& game, const GameState& 
         case PlayEvent::undone:
         case PlayEvent::redone: break;
     }
+    tellPage(game);
+}
+
+// "game": the game in play as a shared link's query, seed=N&moves=LINE.
+// "kept": the last run's game while it may be continued, as "SEED MOVES";
+// empty once it may not. Told only when it changed.
+void PlayHooks::tellPage(const PlayedGame& game) {
+    const std::string query = "seed=" + std::to_string(game.seed()) + "&moves=" + game.line();
+    dx_TellPage("game", query.c_str());
+    const auto& offer = kept_.offer();
+    const std::string kept =
+        offer ? std::to_string(offer->seed) + " " + std::to_string(offer->moves()) : "";
+    if (kept == offerTold_) return;
+    offerTold_ = kept;
+    dx_TellPage("kept", kept.c_str());
 }

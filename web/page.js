@@ -128,10 +128,12 @@
   }
   seedField.addEventListener('input', () => seedField.setCustomValidity(''));
 
-  // ?seed=N as --seed N; ?play=N&moves=...&speed=S as --play N [moves] [--speed S].
+  // ?seed=N as --seed N, with &moves=... (a shared position) --moves ...;
+  // ?play=N&moves=...&speed=S as --play N [moves] [--speed S].
   function commandLine(query) {
     const line = [];
     if (query.has('seed')) line.push('--seed', query.get('seed'));
+    if (query.has('seed') && query.has('moves')) line.push('--moves', query.get('moves'));
     if (query.has('play')) {
       line.push('--play', query.get('play'));
       if (query.has('moves')) line.push(query.get('moves'));
