@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 #include "app/records/game_log.hpp"
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "app/player_folder.hpp"
 #include "app/records/game_log.hpp"
-#include "game/commands.hpp"
-#include "game/rules.hpp"
+#include "game/rules/commands.hpp"
+#include "game/rules/rules.hpp"
 #include "platform/files/host.hpp"
 
 namespace records {

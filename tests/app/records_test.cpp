@@ -21,7 +21,7 @@
 #include "app/records/par.hpp"
 #include "app/records/record_keeper.hpp"
 #include "app/records/statistics.hpp"
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
