@@ -30,8 +30,9 @@ constexpr int registerCellY(int r) { return registerTopY + registerStep * r; }
 // Place 0 is the next tile to be fed.
 constexpr int streamCellX(int place) { return Tavrel::_StreamPos + streamStep * place; }
 
-// An area of the board as the pointer meets it: each case, with its border,
-// and the register case cut into one row per register.
+// An area of the board as the pointer meets it: each case, with its border
+// (the stream's with the free board around it), and the register case cut
+// into one row per register.
 struct BoardPlace {
     enum class Area { none, stream, stack, registers };
     Area area = Area::none;
@@ -46,10 +47,12 @@ struct Box {
     }
 };
 
+// The stream's area reaches past its case to the board's top and left edges
+// and down to the stack's case: a band 40 pixels high, which a finger finds on
+// a phone, where a tile is drawn 20 CSS pixels high.
 inline constexpr Box streamBox{
-    Tavrel::_StreamPos - caseMargin, streamY - caseMargin,
-    streamCellX(Tavrel::streamLength - 1) + Tavrel::_StreamImageSize + caseMargin,
-    streamY + Tavrel::_StreamImageSize + caseMargin};
+    0, 0, streamCellX(Tavrel::streamLength - 1) + Tavrel::_StreamImageSize + caseMargin,
+    stackCaseY};
 inline constexpr Box stackBox{Tavrel::_StackPos - caseMargin, stackCaseY,
                               Tavrel::_StackPos + Tavrel::_StackImageSize + caseMargin,
                               stackBottomY + stackCellHeight + caseMargin};
