@@ -52,6 +52,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         if (option == "--help" || option == "-h") return ShowUsage{};
         if (option == "--paths") {
             options.printPaths = true;
+        } else if (option == "--stats") {
+            options.printStatistics = true;
         } else if (option == "--fullscreen") {
             options.fullscreen = true;
         } else if (option == "--data-dir") {
@@ -94,6 +96,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             return UsageError{"unknown argument " + files::quotedShort(option)};
         }
     }
+    if (options.printStatistics && (options.printPaths || options.playSeed || options.seed ||
+                                    options.scale || options.fullscreen || options.dataDir)) {
+        return UsageError{"--stats goes alone"};
+    }
     if (options.printPaths && options.playSeed) {
         return UsageError{"--paths and --play cannot go together"};
     }
@@ -108,9 +114,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
 const char* usageText() {
     return "usage: tavrel [--data-dir DIR] [--scale N|auto] [--fullscreen]\n"
            "              [--seed SEED | --play SEED [COMMANDS|-] [--speed N]]\n"
-           "       tavrel --paths | --help\n"
+           "       tavrel --paths | --stats | --help\n"
            "  --data-dir DIR   run from DIR, which holds data/ and config/keymap.txt\n"
            "  --paths          print the data folder and the key map file in use, and exit\n"
+           "  --stats          print the statistics and exit\n"
            "  --scale N|auto   draw the window N times larger (1 to 8); auto fits the screen\n"
            "  --fullscreen     start in fullscreen (Alt+Enter toggles it)\n"
            "  --seed SEED      start with the game of SEED (0 to 999999), as N would\n"

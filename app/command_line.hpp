@@ -20,6 +20,7 @@ struct LaunchOptions {
 
     std::optional<std::string> dataDir;  // --data-dir DIR
     bool printPaths = false;             // --paths
+    bool printStatistics = false;        // --stats
     std::optional<int> scale;            // --scale N|auto: autoScale or 1 to largestScale
     bool fullscreen = false;             // --fullscreen
     // --seed N: start with the game of N, as if it had been typed in.

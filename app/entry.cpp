@@ -10,6 +10,8 @@
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
 #include "app/hints.hpp"
+#include "app/player_folder.hpp"
+#include "app/records/statistics_screen.hpp"
 #include "game/commands.hpp"
 #include "game/gestures.hpp"
 #include "game/move_command.hpp"
@@ -37,6 +39,10 @@ public:
     LibraryShutdownGuard& operator=(const LibraryShutdownGuard&) = delete;
 };
 
+void tellOnStandardError(const std::string& note) {
+    std::fprintf(stderr, "tavrel: %s\n", note.c_str());
+}
+
 void makeMove(Tavrel& game, const MoveCommand& move) {
     switch (move.kind) {
         case MoveKind::feed: game.feed(); break;
@@ -60,8 +66,9 @@ ScanOutcome runCommand(Tavrel& game, char character) {
         case CommandKind::quit: return ScanOutcome::quit;
         case CommandKind::restart: game.reset(); return ScanOutcome::endScan;
         case CommandKind::tutorial: game.showTutorial(); return ScanOutcome::endScan;
-        // The player's driver answers hints; anywhere else they do nothing.
-        case CommandKind::hint: return ScanOutcome::carryOn;
+        // The player's driver answers hints and statistics; anywhere else they do nothing.
+        case CommandKind::hint:
+        case CommandKind::statistics: return ScanOutcome::carryOn;
     }
     return ScanOutcome::carryOn;
 }
@@ -121,6 +128,10 @@ private:
             hints_.ask(game);
             return ScanOutcome::carryOn;
         }
+        if (is(CommandKind::statistics)) {
+            statistics_.show(game);
+            return ScanOutcome::endScan;
+        }
         // A restarted game, or one of another seed, starts without a hint.
         if (is(CommandKind::restart) || is(CommandKind::newGame)) hints_.forget();
         const ScanOutcome outcome = runCommand(game, command);
@@ -132,6 +143,7 @@ private:
     std::optional<std::uint32_t> firstSeed_;
     Hints hints_;
     PointerGestures gestures_;
+    records::StatisticsScreen statistics_{playerDataFolder(), tellOnStandardError};
 };
 
 }  // namespace

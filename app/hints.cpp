@@ -2,11 +2,8 @@
 // line already found or a new search within one frame's time.
 #include "app/hints.hpp"
 
-#include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 #include "view/hint.hpp"
-
-namespace {}  // namespace
 
 // The plan's next move when the game still stands on the plan's line (the
 // player followed it, or did not move); else the first move of a new search.
@@ -37,21 +34,13 @@ std::optional<char> Hints::nextMove(const Tavrel& game) {
     return plan_->line.front();
 }
 
-Hints::BoardState Hints::stateOf(const Tavrel& game) {
-    return BoardState{
-        rnd::getSeed(), game.score,
-        game.cleared,   std::vector<Tile>(game.stack.begin(), game.stack.begin() + game.stackCount),
-        game.registers, game.stream,
-        game.streamHead};
-}
-
 void Hints::ask(const Tavrel& game) {
     if (game.cleared) return;
-    shown_ = Shown{stateOf(game), nextMove(game)};
+    shown_ = Shown{game, nextMove(game)};
 }
 
 void Hints::forgetIfMoved(const Tavrel& game) {
-    if (shown_ && !(shown_->state == stateOf(game))) shown_.reset();
+    if (shown_ && !rules::sameBoard(shown_->state, game)) shown_.reset();
 }
 
 void Hints::draw(const Tavrel& game) const {

@@ -5,11 +5,8 @@
 // in the game.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "game/tavrel.hpp"
 #include "solver/solver.hpp"
@@ -26,21 +23,8 @@ public:
     void draw(const Tavrel& game) const;
 
 private:
-    // What the board shows, to tell when a hint no longer fits it.
-    struct BoardState {
-        std::uint32_t seed;
-        std::int64_t score;
-        bool cleared;
-        std::vector<Tile> stack;
-        std::array<Tile, Tavrel::registerCount> registers;
-        std::array<Tile, Tavrel::streamLength> stream;
-        std::int32_t streamHead;
-        bool operator==(const BoardState&) const = default;
-    };
-    static BoardState stateOf(const Tavrel& game);
-
     struct Shown {
-        BoardState state;
+        GameState state;           // where it was asked: it fits only there
         std::optional<char> move;  // none: no win found from there
     };
     std::optional<Shown> shown_;

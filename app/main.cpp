@@ -21,6 +21,7 @@
 #include "app/fatal_error.hpp"
 #include "app/game_files.hpp"
 #include "app/player_folder.hpp"
+#include "app/records/report.hpp"
 #include "app/settings.hpp"
 #include "app/watch.hpp"
 #include "game/tavrel.hpp"
@@ -74,6 +75,22 @@ int finishStandardOutput() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
     std::fprintf(stderr, "tavrel: cannot write standard output (%s)\n", std::strerror(errno));
     return 1;
+}
+
+// The statistics as text, for a terminal or a script: no window, no box. A
+// log that cannot be read at all fails; bad records only do not count.
+int printStatistics() {
+    const auto folder = playerDataFolder();
+    if (!folder) {
+        std::fputs("tavrel: no data folder: set HOME or XDG_DATA_HOME\n", stderr);
+        return 1;
+    }
+    const records::StatisticsReport report = records::reportStatistics(*folder);
+    for (const std::string& problem : report.problems)
+        std::fprintf(stderr, "tavrel: %s\n", problem.c_str());
+    for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
+    const int status = finishStandardOutput();
+    return report.logUnreadable ? 1 : status;
 }
 
 // The back end and the box are the caller's, so a report made after this
@@ -141,7 +158,9 @@ int run(int argc, char** argv) {
             platform::tellPage("refused", error->message);
             return usageErrorStatus;
         }
-        return play(std::get<LaunchOptions>(commandLine), &showBox, &backend);
+        const auto& options = std::get<LaunchOptions>(commandLine);
+        if (options.printStatistics) return printStatistics();
+        return play(options, &showBox, &backend);
     } catch (const FatalError& error) {
         return reportToPlayer(error, showBox);
     } catch (const std::exception& error) {

@@ -8,3 +8,8 @@ std::optional<std::filesystem::path> playerConfigFolder() {
     if (auto home = files::configurationHome()) return *home / "tavrel";
     return std::nullopt;
 }
+
+std::optional<std::filesystem::path> playerDataFolder() {
+    if (auto home = files::dataHome()) return *home / "tavrel";
+    return std::nullopt;
+}

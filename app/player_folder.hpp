@@ -10,3 +10,8 @@
 // absolute path; %APPDATA%\tavrel on Windows; nothing when no variable gives a
 // usable folder.
 std::optional<std::filesystem::path> playerConfigFolder();
+
+// $XDG_DATA_HOME/tavrel, or ~/.local/share/tavrel; %APPDATA%\tavrel on
+// Windows; nothing when no variable gives a usable folder. Where the games
+// log lies.
+std::optional<std::filesystem::path> playerDataFolder();

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-enum class CommandKind { move, restart, newGame, help, tutorial, hint, quit };
+enum class CommandKind { move, restart, newGame, help, tutorial, hint, quit, statistics };
 
 enum class MoveKind { feed, pop, push, merge };
 
@@ -34,7 +34,8 @@ struct Command {
 
 // Each keypad row works on the register beside it: 9 6 3 pop, 7 4 1 push.
 // '8' and every byte not listed, lower-case letters included, do nothing. The
-// help lists its labels in this order, quit last.
+// help lists its labels in this order up to quit, which stands last; the rows
+// after quit under its prompt.
 inline constexpr std::array commandTable{
     Command{'1', CommandKind::move, {MoveKind::push, 2}, true, nullptr, "push reg 2"},
     Command{'2', CommandKind::move, {MoveKind::feed, 0}, true, nullptr, "feed"},
@@ -50,6 +51,8 @@ inline constexpr std::array commandTable{
     Command{'T', CommandKind::tutorial, {}, false, "[T] Tutorial", nullptr},
     Command{'S', CommandKind::hint, {}, false, "[S] Hint (next move)", nullptr},
     Command{'Q', CommandKind::quit, {}, false, "[Q],[ESC] Quit", nullptr},
+    // Rows past quit are the game's additions: the help lists them apart.
+    Command{'I', CommandKind::statistics, {}, false, "[I] Statistics", nullptr},
 };
 
 static_assert(

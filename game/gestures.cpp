@@ -1,45 +1,41 @@
 // Drags and taps on the board, turned into the moves' command characters.
 #include "game/gestures.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "game/commands.hpp"
+#include "game/rules/move_areas.hpp"
 
 namespace {
 
 using BoardPlace = view::layout::BoardPlace;
 using Area = BoardPlace::Area;
 
-// Only a place holding a tile can give one: the stream always holds ten.
+// Only a place holding a tile can give one.
 bool holdsTile(const GameState& game, BoardPlace place) {
-    switch (place.area) {
-        case Area::stream: return true;
-        case Area::stack: return game.stackCount > 0;
-        case Area::registers: return game.registers[place.reg] != 0;
-        case Area::none: return false;
-    }
-    return false;
+    return rules::holdsTile(game.stackCount, game.registers, place.area, place.reg);
 }
 
 constexpr char feedCommand = commandOf(MoveCommand{MoveKind::feed, 0});
-constexpr char mergeCommand = commandOf(MoveCommand{MoveKind::merge, 0});
 
 }  // namespace
 
 std::optional<char> moveBetween(const GameState& game, BoardPlace from, BoardPlace to) {
-    if (from.area == Area::stream && to.area == Area::stack) return feedCommand;
-    if (from.area == Area::stack && to.area == Area::registers)
-        return commandOf(MoveCommand{MoveKind::pop, to.reg});
-    if (from.area == Area::registers && to.area == Area::stack)
-        return commandOf(MoveCommand{MoveKind::push, from.reg});
-    if (from.area == Area::registers && to.area == Area::registers && from.reg != to.reg) {
+    const std::optional<MoveKind> kind = moveKindBetween(from.area, to.area);
+    if (!kind) return std::nullopt;
+    // A pop's register is the one it goes to; a push's the one it leaves.
+    const MoveCommand move{*kind, to.area == Area::registers ? to.reg : from.reg};
+    if (*kind == MoveKind::merge) {
         // The merge key takes the first equal pair; a gesture on another
         // pair must not merge that one instead.
-        const std::pair<int, int> pair{std::min(from.reg, to.reg), std::max(from.reg, to.reg)};
-        if (mergingPair(game.registers) == pair) return mergeCommand;
+        const auto places = rules::placesOf(game.stackCount, game.registers, move);
+        const auto onPair = [&](BoardPlace one, BoardPlace other) {
+            return places && places->from.index == one.reg && places->to.index == other.reg;
+        };
+        if (!onPair(from, to) && !onPair(to, from)) return std::nullopt;
+        return commandOf(MoveCommand{MoveKind::merge, 0});
     }
-    return std::nullopt;
+    return commandOf(move);
 }
 
 std::optional<char> PointerGestures::follow(const GameState& game,

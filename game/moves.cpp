@@ -1,4 +1,4 @@
-// The game object's moves and rolls: the rules' functions on its own state,
+// The game object's moves, rolls and restart: the rules' functions on its own state,
 // with every new tile drawn through its newTile from the game's random source.
 #include "game/tavrel.hpp"
 #include "game/tile_of_roll.hpp"
@@ -11,12 +11,19 @@ class GameTiles final : public TileSource {
 public:
     explicit GameTiles(Tavrel& game) : game_(game) {}
     Tile newTile() override { return game_.newTile(); }
+    void restart() override { rnd::reseed(); }
+    std::uint32_t seed() const override { return rnd::getSeed(); }
 
 private:
     Tavrel& game_;
 };
 
 }  // namespace
+
+void Tavrel::reset() {
+    GameTiles tiles(*this);
+    rules::restart(*this, tiles);
+}
 
 void Tavrel::pushRegister(int r) { rules::pushRegister(*this, r); }
 

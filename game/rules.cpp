@@ -10,10 +10,12 @@
 namespace {
 
 constexpr int stackGrowth = 10;
-constexpr std::int64_t feedReward = 5;
-constexpr std::int64_t moveCost = 2;
 
-bool isRegisterIndex(int r) { return r >= 0 && r < GameState::registerCount; }
+// Every tile a game rolls comes through here, so the game knows how far its rolls got.
+Tile roll(GameState& game, TileSource& tiles) {
+    ++game.rollsDrawn;
+    return tiles.newTile();
+}
 
 // The only way a tile goes onto the stack.
 void putOnStack(GameState& game, Tile tile) {
@@ -33,25 +35,24 @@ Tile takeFromStack(GameState& game) {
 // the ring never has a gap.
 Tile takeStreamTile(GameState& game, TileSource& tiles) {
     const Tile tile = game.stream[game.streamHead];
-    game.stream[game.streamHead] = tiles.newTile();
+    game.stream[game.streamHead] = roll(game, tiles);
     game.streamHead = (game.streamHead + 1) % GameState::streamLength;
     return tile;
 }
 
-void chargeMove(GameState& game) {
-    game.score -= moveCost;
-    if (game.score < 1) game.score = 0;
-}
+void chargeMove(GameState& game) { game.score = rules::afterMoveCost(game.score); }
 
 }  // namespace
 
 namespace rules {
 
+std::optional<MovePlaces> placesOf(const GameState& game, const MoveCommand& move) {
+    if (game.cleared) return std::nullopt;
+    return placesOf(game.stackCount, game.registers, move);
+}
+
 void pushRegister(GameState& game, int r) {
-    if (game.cleared || game.stackCount >= GameState::stackLimit || !isRegisterIndex(r) ||
-        game.registers[r] == 0) {
-        return;
-    }
+    if (!placesOf(game, {MoveKind::push, r})) return;
     putOnStack(game, game.registers[r]);
     game.registers[r] = 0;
     chargeMove(game);
@@ -59,18 +60,13 @@ void pushRegister(GameState& game, int r) {
 }
 
 void popRegister(GameState& game, int r) {
-    if (game.cleared || game.stackCount == 0 || !isRegisterIndex(r) || game.registers[r] != 0) {
-        return;
-    }
+    if (!placesOf(game, {MoveKind::pop, r})) return;
     game.registers[r] = takeFromStack(game);
     chargeMove(game);
     game.played = true;
 }
 
-bool canFeed(const GameState& game) {
-    return !game.cleared && game.stackCount < GameState::stackLimit &&
-           std::all_of(game.registers.begin(), game.registers.end(), [](Tile t) { return t == 0; });
-}
+bool canFeed(const GameState& game) { return placesOf(game, {MoveKind::feed, 0}).has_value(); }
 
 void feed(GameState& game, TileSource& tiles) {
     if (!canFeed(game)) return;
@@ -80,18 +76,17 @@ void feed(GameState& game, TileSource& tiles) {
 }
 
 void mergeRegisters(GameState& game, TileSource& tiles) {
-    if (game.cleared) return;
-    const auto pair = mergingPair(game.registers);
-    if (!pair) return;
-    const auto [a, b] = *pair;
+    const auto places = placesOf(game, {MoveKind::merge, 0});
+    if (!places) return;
+    const int a = places->to.index;
+    const int b = places->from.index;
     game.registers[a] *= 2;
     game.registers[b] = 0;
     // Deliberate: a merge burns the stream's next tile, so the player
     // sees it vanish without ever reaching the stack.
     takeStreamTile(game, tiles);
-    if (game.registers[a] > 4) game.score += game.registers[a] / 2;
-    if (game.registers[0] == GameState::winningTile ||
-        game.registers[1] == GameState::winningTile) {
+    game.score += rules::mergeReward(game.registers[a]);
+    if (rules::holdsWin(game.registers, GameState::winningTile)) {
         game.score *= 2;
         game.cleared = true;
     }
@@ -99,7 +94,7 @@ void mergeRegisters(GameState& game, TileSource& tiles) {
 }
 
 void fillStream(GameState& game, TileSource& tiles) {
-    for (Tile& place : game.stream) place = tiles.newTile();
+    for (Tile& place : game.stream) place = roll(game, tiles);
 }
 
 void makeMove(GameState& game, TileSource& tiles, const MoveCommand& move) {
@@ -111,7 +106,7 @@ void makeMove(GameState& game, TileSource& tiles, const MoveCommand& move) {
     }
 }
 
-void clearBoard(GameState& game) {
+void restart(GameState& game, TileSource& tiles) {
     game.played = false;
     game.cleared = false;
     // The storage keeps its length and old tiles; nothing reads above stackCount.
@@ -119,6 +114,17 @@ void clearBoard(GameState& game) {
     game.registers = {0, 0, 0};
     game.streamHead = 0;
     game.score = 0;
+    tiles.restart();
+    game.seed = tiles.seed();
+    game.rollsDrawn = 0;
+    fillStream(game, tiles);
+}
+
+bool sameBoard(const GameState& a, const GameState& b) {
+    return a.seed == b.seed && a.rollsDrawn == b.rollsDrawn && a.score == b.score &&
+           a.cleared == b.cleared && a.stackCount == b.stackCount &&
+           std::equal(a.stack.begin(), a.stack.begin() + a.stackCount, b.stack.begin()) &&
+           a.registers == b.registers && a.stream == b.stream && a.streamHead == b.streamHead;
 }
 
 }  // namespace rules
@@ -134,11 +140,7 @@ void SeededRolls::restart() { rnd::reseedSource(source_); }
 
 SeededGame::SeededGame(std::uint32_t seed) : rolls_(seed) { restart(); }
 
-void SeededGame::restart() {
-    rules::clearBoard(state_);
-    rolls_.restart();
-    rules::fillStream(state_, rolls_);
-}
+void SeededGame::restart() { rules::restart(state_, rolls_); }
 
 void SeededGame::run(char command) {
     const Command* row = findCommand(command);

@@ -6,20 +6,21 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "game/commands.hpp"
+#include "game/rules/limits.hpp"
+#include "game/rules/move_areas.hpp"
 #include "rnd/rnd.hpp"
 
 using Tile = std::int32_t;  // 0 is an empty register, else 1, 2, 4, ..., 2048
 
 // Everything a move reads or changes.
 struct GameState {
-    static constexpr int stackLimit = 16;
-    static constexpr int streamLength = 10;
-    static constexpr int registerCount = 3;
-    static constexpr Tile winningTile = 2048;
+    static constexpr int stackLimit = rules::stackLimit;
+    static constexpr int streamLength = rules::streamLength;
+    static constexpr int registerCount = rules::registerCount;
+    static constexpr Tile winningTile = rules::winningTile;
 
     bool played = false;
     bool cleared = false;
@@ -29,6 +30,10 @@ struct GameState {
     std::array<Tile, registerCount> registers{};
     std::array<Tile, streamLength> stream{};
     std::int32_t streamHead = 0;
+    // The seed the rolls were last seeded from, and the rolls drawn since (the
+    // stream's first ten among them): with the board they fix every tile to come.
+    std::uint32_t seed = 0;
+    std::uint64_t rollsDrawn = 0;
 };
 
 // Where a game's new tiles come from: the game's own random source, or a
@@ -36,21 +41,13 @@ struct GameState {
 class TileSource {
 public:
     virtual Tile newTile() = 0;
+    // From the seed's first roll again.
+    virtual void restart() = 0;
+    virtual std::uint32_t seed() const = 0;
 
 protected:
     ~TileSource() = default;
 };
-
-// The pair of registers a merge takes: the first equal, non-empty pair in the
-// order 0 & 1, 0 & 2, 1 & 2. None when no pair is equal.
-constexpr std::optional<std::pair<int, int>> mergingPair(
-    const std::array<Tile, GameState::registerCount>& registers) {
-    constexpr std::pair<int, int> pairs[] = {{0, 1}, {0, 2}, {1, 2}};
-    for (const auto& [a, b] : pairs) {
-        if (registers[a] != 0 && registers[a] == registers[b]) return std::pair{a, b};
-    }
-    return std::nullopt;
-}
 
 // A move that cannot be made changes nothing at all.
 namespace rules {
@@ -64,9 +61,16 @@ void mergeRegisters(GameState& game, TileSource& tiles);
 void fillStream(GameState& game, TileSource& tiles);
 // The move of a command character's row (see game/commands.hpp).
 void makeMove(GameState& game, TileSource& tiles, const MoveCommand& move);
-// A restart's first half: the board, score and marks of a fresh game, before
-// the stream is rolled anew. The stack's storage keeps its length.
-void clearBoard(GameState& game);
+// The places a move takes its tile from and puts it to; none when it cannot
+// be made (a cleared game makes none).
+std::optional<MovePlaces> placesOf(const GameState& game, const MoveCommand& move);
+// The board, score and marks of a fresh game, the rolls from the seed's start
+// again, and the stream rolled anew. The stack's storage keeps its length.
+void restart(GameState& game, TileSource& tiles);
+// The same game at the same point: seed, rolls drawn, score, the cleared mark
+// and every tile in its place. Whether anything was played, and the stack's
+// storage above stackCount, do not count.
+bool sameBoard(const GameState& a, const GameState& b);
 
 }  // namespace rules
 
@@ -76,9 +80,8 @@ class SeededRolls final : public TileSource {
 public:
     explicit SeededRolls(std::uint32_t seed);
     Tile newTile() override;
-    // From the seed's first roll again.
-    void restart();
-    std::uint32_t seed() const { return source_.seed; }
+    void restart() override;
+    std::uint32_t seed() const override { return source_.seed; }
     std::uint64_t drawn() const { return source_.draws; }
 
 private:
@@ -96,9 +99,8 @@ public:
     void restart();
 
     const GameState& state() const { return state_; }
-    std::uint32_t seed() const { return rolls_.seed(); }
-    // Rolls drawn since the seed's start, the stream's first ten among them.
-    std::uint64_t rollsDrawn() const { return rolls_.drawn(); }
+    std::uint32_t seed() const { return state_.seed; }
+    std::uint64_t rollsDrawn() const { return state_.rollsDrawn; }
 
 private:
     GameState state_;

@@ -1,4 +1,4 @@
-// Construction and restart of the game object.
+// Construction of the game object.
 #include "game/tavrel.hpp"
 
 #include <array>
@@ -38,6 +38,7 @@ Tavrel::Tavrel() {
     // Only this small seed is shown, so a player can type it in again.
     rnd::setSeed(rnd::next(largestStartSeed));
     rnd::setRange(rollRange);
+    seed = rnd::getSeed();
     fillStream();
 
     stackTiles = emptyHandleMap();
@@ -64,10 +65,4 @@ std::vector<std::string> Tavrel::pictureFiles() {
         files.insert(files.end(), area.begin(), area.end());
     files.insert(files.end(), tutorialPages.begin(), tutorialPages.end());
     return files;
-}
-
-void Tavrel::reset() {
-    rules::clearBoard(*this);
-    rnd::reseed();
-    fillStream();
 }

@@ -13,7 +13,8 @@ using ImageHandle = std::int32_t;  // -1 is a failed load, 0 no picture
 using HandleMap = std::map<Tile, ImageHandle>;
 
 // The rules' fields (played, cleared, score, stack, stackCount, registers,
-// stream, streamHead) come from GameState; the moves run the rules' functions.
+// stream, streamHead, and the seed and rolls drawn that the hints and the
+// solver read) come from GameState; the moves run the rules' functions.
 class Tavrel : public GameState {
 public:
     static constexpr int _CongratulationsPos = 80;

@@ -45,26 +45,29 @@ std::uint32_t scramble() {
 
 std::uint32_t unpredictableValue() { return clockLowBits() ^ scramble(); }
 
-// The first output after seeding is drawn at once and never handed out.
-void seedGenerator(Rnd& source, std::uint32_t value) {
-    source.generator.seed(value);
-    source.currentOutput = static_cast<std::uint32_t>(source.generator());
+void seedState(Rnd& source, std::uint32_t value) {
+    source.currentOutput = seedGenerator(source.generator, value);
     source.seeded = true;
     source.draws = 0;
 }
 
 }  // namespace
 
-void seedSource(Rnd& source, std::uint32_t value) {
-    source.seed = value;
-    seedGenerator(source, value);
+std::uint32_t seedGenerator(std::mt19937& generator, std::uint32_t value) {
+    generator.seed(value);
+    return static_cast<std::uint32_t>(generator());
 }
 
-void reseedSource(Rnd& source) { seedGenerator(source, source.seed); }
+void seedSource(Rnd& source, std::uint32_t value) {
+    source.seed = value;
+    seedState(source, value);
+}
+
+void reseedSource(Rnd& source) { seedState(source, source.seed); }
 
 std::uint32_t nextOf(Rnd& source, std::uint32_t bound) {
     // An unseeded source draws from the generator's default seed, keeping seed 0.
-    if (!source.seeded) seedGenerator(source, defaultSeed);
+    if (!source.seeded) seedState(source, defaultSeed);
     source.currentOutput = static_cast<std::uint32_t>(source.generator());
     ++source.draws;
     // A plain remainder: the bias is part of every recorded game.

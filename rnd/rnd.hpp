@@ -24,6 +24,10 @@ struct Rnd {
     std::uint64_t draws = 0;  // calls of next since the last seeding
 };
 
+// The one seeding step of every copy of the game's rolls: seeds the generator
+// and draws the first output at once, which is never handed out; returns it.
+std::uint32_t seedGenerator(std::mt19937& generator, std::uint32_t value);
+
 // The same steps on a source of the caller's own, away from this thread's: a
 // second source that repeats a seed's draws without touching the game's.
 // Seeds from value and makes it the source's seed; value must be a seed.

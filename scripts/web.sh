@@ -91,8 +91,8 @@ build_site() {
   # one never hands out a page of one build with the game of another.
   rm -rf "$site.new"
   mkdir -p "$site.new"
-  cp web/index.html web/page.js web/app.js web/manifest.webmanifest "$game/tavrel.js" \
-    "$game/tavrel.wasm" "$game/tavrel.data" "$site.new/"
+  cp web/index.html web/page.js web/app.js web/access.js web/manifest.webmanifest \
+    "$game/tavrel.js" "$game/tavrel.wasm" "$game/tavrel.data" "$site.new/"
   cp data/icons/tavrel_64.png "$site.new/icon.png"
   cp data/icons/web/tavrel_192.png "$site.new/icon-192.png"
   cp data/icons/web/tavrel_512.png "$site.new/icon-512.png"
@@ -121,8 +121,9 @@ headless_runner() {
 browser_test() {
   local demo driver="$web/driver"
   demo="$(headless_runner)"
-  # The test's driver, playwright-core, as the lock file pins it; installed
-  # again only when the lock file changes. It drives Debian's Chromium.
+  # The test's driver, playwright-core, and axe-core, as the lock file pins
+  # them; installed again only when the lock file changes. It drives Debian's
+  # Chromium.
   if ! cmp -s web/test/package-lock.json "$driver/package-lock.json" ||
     [[ ! -d "$driver/node_modules/playwright-core" ]]; then
     rm -rf "$driver"

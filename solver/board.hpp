@@ -1,6 +1,7 @@
-// The board in the solver's compact form and the game's move and score rules on
-// it: the stack packs into one 64-bit word, so a search copies and hashes it
-// cheaply. Knows nothing of pictures, keys or the game object.
+// The board in the solver's compact form and the moves on it: the stack packs
+// into one 64-bit word, so a search copies and hashes it cheaply. The limits,
+// the scoring and the merge's pairs are the rules' own. Knows nothing of
+// pictures, keys or the game object.
 #pragma once
 
 #include <array>
@@ -8,16 +9,18 @@
 #include <cstdint>
 #include <utility>
 
+#include "game/rules/limits.hpp"
+
 namespace solver {
 
 // A tile as its exponent plus one: 0 is an empty place, 1 the tile 1, 12 the 2048.
 using Code = std::uint8_t;
 
-inline constexpr Code winningCode = 12;
-inline constexpr int stackLimit = 16;
-inline constexpr int registerCount = 3;
-inline constexpr int streamLength = 10;
-inline constexpr std::int64_t feedReward = 5;
+using rules::afterMoveCost;
+using rules::feedReward;
+using rules::registerCount;
+using rules::stackLimit;
+using rules::streamLength;
 
 constexpr Code codeOf(std::int32_t tile) {
     return tile <= 0 ? 0
@@ -25,10 +28,15 @@ constexpr Code codeOf(std::int32_t tile) {
 }
 constexpr std::int32_t tileOf(Code code) { return code == 0 ? 0 : std::int32_t{1} << (code - 1); }
 
-// A push or a pop costs 2, and the score never drops below 0.
-constexpr std::int64_t afterMoveCost(std::int64_t score) { return score > 2 ? score - 2 : 0; }
-// Merges forming 8 or more earn half the new tile.
-constexpr std::int64_t mergeReward(Code formed) { return formed >= 4 ? tileOf(formed) / 2 : 0; }
+inline constexpr Code winningCode = codeOf(rules::winningTile);
+
+// Four bits a place: every tile up to the winning one has a code that fits,
+// and a full stack fits the word.
+static_assert(winningCode < 16 && tileOf(winningCode) == rules::winningTile);
+static_assert(4 * stackLimit <= 64);
+static_assert(4 * registerCount <= 16, "registerKey packs the registers into 16 bits");
+
+constexpr std::int64_t mergeReward(Code formed) { return rules::mergeReward(tileOf(formed)); }
 
 struct Board {
     std::uint64_t stack = 0;  // four bits a place, bottom tile in the lowest bits
@@ -37,7 +45,6 @@ struct Board {
 
     Code at(int place) const { return static_cast<Code>((stack >> (4 * place)) & 15u); }
     Code top() const { return at(count - 1); }
-    bool registersEmpty() const { return (registers[0] | registers[1] | registers[2]) == 0; }
 
     void put(Code code) {
         stack |= std::uint64_t{code} << (4 * count);
@@ -50,28 +57,23 @@ struct Board {
         return code;
     }
 
-    bool canPop(int r) const { return count > 0 && registers[r] == 0; }
-    bool canPush(int r) const { return count < stackLimit && registers[r] != 0; }
-    bool canFeed() const { return count < stackLimit && registersEmpty(); }
     void pop(int r) { registers[r] = take(); }
     void push(int r) {
         put(registers[r]);
         registers[r] = 0;
     }
 
-    // The first equal pair of registers in the order 0 & 1, 0 & 2, 1 & 2 merges
-    // into its lower register. Returns the code formed, or 0 when no pair is equal.
+    // The rules' merging pair merges into its first register. Returns the code
+    // formed, or 0 when no pair is equal.
     Code merge() {
-        static constexpr int pairs[][2] = {{0, 1}, {0, 2}, {1, 2}};
-        for (const auto& [a, b] : pairs) {
-            if (registers[a] == 0 || registers[a] != registers[b]) continue;
-            ++registers[a];
-            registers[b] = 0;
-            return registers[a];
-        }
-        return 0;
+        const auto pair = rules::mergingPair(registers);
+        if (!pair) return 0;
+        ++registers[pair->first];
+        registers[pair->second] = 0;
+        return registers[pair->first];
     }
-    bool won() const { return registers[0] == winningCode || registers[1] == winningCode; }
+    bool won() const { return rules::holdsWin(registers, winningCode); }
+    bool operator==(const Board&) const = default;
 
     // The registers as a sorted set: which register holds a tile never changes
     // what a merge or a push can do, so boards that differ only there are one.

@@ -1,9 +1,10 @@
 // The solver's position: the game's rules on the compact board, with the seed's
-// rolls drawn as the game draws them (seeding, then skipping the first output).
+// rolls drawn as the game draws them (the random source's seeding step).
 #include <algorithm>
 
 #include "game/commands.hpp"
 #include "game/rules.hpp"
+#include "game/rules/move_areas.hpp"
 #include "game/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
@@ -12,26 +13,25 @@ namespace solver {
 
 Code rollTile(std::mt19937& generator) { return codeOf(tileOfRoll(generator() % rollRange)); }
 
-Position::Position(std::uint32_t seed) : seed_(seed) { restart(); }
+namespace {
+
+// The rules' own restart of the seed's game, packed; it always shows the
+// seed's first rolls, so value() never throws.
+Position startOf(std::uint32_t seed) { return fromGame(SeededGame(seed)).value(); }
+
+}  // namespace
+
+Position::Position(std::uint32_t seed) : Position(startOf(seed)) {}
 
 Position::Position(std::uint32_t seed, std::uint64_t rollsUsed, const Board& board,
                    std::int64_t score, bool cleared)
     : seed_(seed), rollsUsed_(rollsUsed), board_(board), score_(score), cleared_(cleared) {
-    generator_.seed(seed);
-    generator_.discard(1 + rollsUsed);
+    rnd::seedGenerator(generator_, seed);
+    generator_.discard(rollsUsed);
     for (Code& place : stream_) place = rollTile(generator_);
 }
 
-void Position::restart() {
-    generator_.seed(seed_);
-    generator_.discard(1);
-    for (Code& place : stream_) place = rollTile(generator_);
-    head_ = 0;
-    rollsUsed_ = 0;
-    board_ = Board{};
-    score_ = 0;
-    cleared_ = false;
-}
+void Position::restart() { *this = Position(seed_); }
 
 Code Position::takeStreamTile() {
     const Code code = stream_[head_];
@@ -46,25 +46,22 @@ void Position::apply(char command) {
     if (row != nullptr && row->kind == CommandKind::restart) return restart();
     if (cleared_ || row == nullptr || row->kind != CommandKind::move) return;
     const MoveCommand move = row->move;
+    if (!rules::placesOf(board_.count, board_.registers, move)) return;
     switch (move.kind) {
         case MoveKind::push:
-            if (!board_.canPush(move.reg)) return;
             board_.push(move.reg);
             score_ = afterMoveCost(score_);
             return;
         case MoveKind::pop:
-            if (!board_.canPop(move.reg)) return;
             board_.pop(move.reg);
             score_ = afterMoveCost(score_);
             return;
         case MoveKind::feed:
-            if (!board_.canFeed()) return;
             board_.put(takeStreamTile());
             score_ += feedReward;
             return;
         case MoveKind::merge: {
             const Code formed = board_.merge();
-            if (formed == 0) return;
             takeStreamTile();
             score_ += mergeReward(formed);
             if (board_.won()) {
@@ -78,8 +75,7 @@ void Position::apply(char command) {
 
 bool samePosition(const Position& a, const Position& b) {
     return a.seed() == b.seed() && a.rollsUsed() == b.rollsUsed() && a.score() == b.score() &&
-           a.cleared() == b.cleared() && a.board().stack == b.board().stack &&
-           a.board().count == b.board().count && a.board().registers == b.board().registers;
+           a.cleared() == b.cleared() && a.board() == b.board();
 }
 
 Position positionAfter(std::uint32_t seed, std::string_view commands) {
@@ -88,10 +84,9 @@ Position positionAfter(std::uint32_t seed, std::string_view commands) {
     return position;
 }
 
-std::optional<Position> fromGame(const GameState& game, std::uint32_t seed,
-                                 std::uint64_t rollsDrawn) {
+std::optional<Position> fromGame(const GameState& game) {
     // The stream's ten first rolls came before any feed or merge.
-    if (rollsDrawn < streamLength || game.stackCount < 0 || game.stackCount > stackLimit ||
+    if (game.rollsDrawn < streamLength || game.stackCount < 0 || game.stackCount > stackLimit ||
         game.stack.size() < static_cast<std::size_t>(game.stackCount)) {
         return std::nullopt;
     }
@@ -107,7 +102,7 @@ std::optional<Position> fromGame(const GameState& game, std::uint32_t seed,
         if (!isTile(game.registers[r])) return std::nullopt;
         board.registers[r] = codeOf(game.registers[r]);
     }
-    Position position(seed, rollsDrawn - streamLength, board, game.score, game.cleared);
+    Position position(game.seed, game.rollsDrawn - streamLength, board, game.score, game.cleared);
     // The ring's place of the next tile is the game's business; only the order counts.
     for (int i = 0; i < streamLength; ++i) {
         const Tile shown = game.stream[(game.streamHead + i) % GameState::streamLength];
@@ -118,12 +113,6 @@ std::optional<Position> fromGame(const GameState& game, std::uint32_t seed,
     return position;
 }
 
-std::optional<Position> fromGame(const SeededGame& game) {
-    return fromGame(game.state(), game.seed(), game.rollsDrawn());
-}
-
-std::optional<Position> fromGame(const GameState& game) {
-    return fromGame(game, rnd::getSeed(), rnd::drawsSinceSeeding());
-}
+std::optional<Position> fromGame(const SeededGame& game) { return fromGame(game.state()); }
 
 }  // namespace solver

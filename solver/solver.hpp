@@ -24,7 +24,7 @@ Code rollTile(std::mt19937& generator);
 // from the seed and the number of rolls used.
 class Position {
 public:
-    // The start of the seed's game, as entering the seed and restarting leave it.
+    // The start of the seed's game, as the rules' restart leaves it.
     explicit Position(std::uint32_t seed);
     // A position part-way through the seed's game: the stream shows the rolls
     // that follow the first rollsUsed feeds and merges.
@@ -67,15 +67,10 @@ bool samePosition(const Position& a, const Position& b);
 // The position that these command characters reach from the seed's start.
 Position positionAfter(std::uint32_t seed, std::string_view commands);
 
-// A game's position, given the seed its rolls were last seeded with and the
-// number of rolls drawn since then; none when its stream does not show those
-// rolls.
-std::optional<Position> fromGame(const GameState& game, std::uint32_t seed,
-                                 std::uint64_t rollsDrawn);
-std::optional<Position> fromGame(const SeededGame& game);
-// The game object's position, with the seed and the count of rolls read from
-// this thread's random source: call it on the game's own thread.
+// A game's position, from the seed and the count of rolls that the game value
+// holds; none when its stream does not show those rolls.
 std::optional<Position> fromGame(const GameState& game);
+std::optional<Position> fromGame(const SeededGame& game);
 
 enum class Goal { win, score };
 

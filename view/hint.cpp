@@ -34,34 +34,24 @@ constexpr int registerMarkX = Tavrel::_RegisterPos - caseMargin - 20;
 constexpr int streamMarkX = Tavrel::_StreamPos + 6;
 constexpr int streamMarkY = streamY + Tavrel::_StreamImageSize + caseMargin;
 
-void markStackPlace(int place, unsigned colour) {
-    drawText(stackMarkX, stackCellY(place) + stackTextDrop, "<", colour);
-}
-
-void markRegister(int r, unsigned colour) {
-    drawText(registerMarkX, registerCellY(r) + registerTextDrop, "->", colour);
+// Each place the move takes a tile from or puts it to gets its mark.
+void markPlace(MovePlace place, unsigned colour) {
+    switch (place.area) {
+        case BoardArea::stream: drawText(streamMarkX, streamMarkY, "^", colour); break;
+        case BoardArea::stack:
+            drawText(stackMarkX, stackCellY(place.index) + stackTextDrop, "<", colour);
+            break;
+        case BoardArea::registers:
+            drawText(registerMarkX, registerCellY(place.index) + registerTextDrop, "->", colour);
+            break;
+        case BoardArea::none: break;
+    }
 }
 
 void markMove(const Tavrel& game, const MoveCommand& move) {
-    switch (move.kind) {
-        case MoveKind::feed:
-            drawText(streamMarkX, streamMarkY, "^", fromColour);
-            markStackPlace(game.stackCount, toColour);
-            break;
-        case MoveKind::pop:
-            markStackPlace(game.stackCount - 1, fromColour);
-            markRegister(move.reg, toColour);
-            break;
-        case MoveKind::push:
-            markRegister(move.reg, fromColour);
-            markStackPlace(game.stackCount, toColour);
-            break;
-        case MoveKind::merge:
-            if (auto pair = mergingPair(game.registers)) {
-                markRegister(pair->second, fromColour);
-                markRegister(pair->first, toColour);
-            }
-            break;
+    if (const std::optional<MovePlaces> places = rules::placesOf(game, move)) {
+        markPlace(places->from, fromColour);
+        markPlace(places->to, toColour);
     }
 }
 

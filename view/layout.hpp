@@ -34,7 +34,7 @@ constexpr int streamCellX(int place) { return Tavrel::_StreamPos + streamStep * 
 // (the stream's with the free board around it), and the register case cut
 // into one row per register.
 struct BoardPlace {
-    enum class Area { none, stream, stack, registers };
+    using Area = BoardArea;
     Area area = Area::none;
     int reg = 0;  // registers only
     bool operator==(const BoardPlace&) const = default;

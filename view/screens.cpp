@@ -1,4 +1,5 @@
-// The help screen, the tutorial and the loading of its pictures. The screens
+// The help screen, the statistics screen, the tutorial and the loading of its
+// pictures. The screens
 // poll fixed keys of their own, never the key map, and leave the game's tiles
 // and score as they were.
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
 #include "input/pointer/pointerobs.hpp"
+#include "view/statistics_screen.hpp"
 #include "view/text.hpp"
 
 namespace {
@@ -57,27 +59,49 @@ constexpr std::array pageKeys{
 };
 
 // The help lists the labelled commands in the table's order under its
-// headline, 20 pixels apart; the quit line stands apart, lower down.
-constexpr bool onHelpList(const Command& command) {
-    return command.helpLabel != nullptr && command.kind != CommandKind::quit;
+// headline, 20 pixels apart; the quit line stands apart, lower down. The
+// commands the table adds after quit have a list of their own under the
+// prompt, in the rows the design leaves free.
+constexpr std::size_t quitPlace = [] {
+    for (std::size_t i = 0; i < commandTable.size(); ++i) {
+        if (commandTable[i].kind == CommandKind::quit) return i;
+    }
+    return commandTable.size();
+}();
+constexpr bool onHelpList(std::size_t place) {
+    return commandTable[place].helpLabel != nullptr && place < quitPlace;
+}
+constexpr bool onAddedList(std::size_t place) {
+    return commandTable[place].helpLabel != nullptr && place > quitPlace;
+}
+template <typename Predicate>
+constexpr std::size_t countPlaces(Predicate predicate) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < commandTable.size(); ++i) count += predicate(i);
+    return count;
 }
 constexpr int helpListY = 60;
 constexpr int helpQuitY = 200;
-constexpr auto helpListed =
-    std::count_if(std::begin(commandTable), std::end(commandTable), onHelpList);
+constexpr int helpPromptY = 260;
+constexpr int addedListY = 290;
+constexpr int statusLineY = 430;
+constexpr auto helpListed = countPlaces(onHelpList);
+constexpr auto addedListed = countPlaces(onAddedList);
 // How the mouse or a finger plays, under the commands.
 constexpr std::array pointerHelp{"Drag a tile to move,", "or tap tile and place"};
 static_assert(helpListY + 20 * (helpListed + pointerHelp.size() - 1) < helpQuitY,
               "the help's list runs into its quit line");
+static_assert(addedListY + 20 * addedListed <= statusLineY,
+              "the help's added commands run into the status line");
 
 constexpr auto helpLines = [] {
-    std::array<view::TextLine, helpListed + pointerHelp.size() + 3> lines{};
+    std::array<view::TextLine, helpListed + addedListed + pointerHelp.size() + 3> lines{};
     std::size_t next = 0;
     lines[next++] = {Tavrel::_InfoAreaPos, 40, "Help (Commands)", 0x80FF80};
     int y = helpListY;
-    for (const Command& command : commandTable) {
-        if (!onHelpList(command)) continue;
-        lines[next++] = {view::lineColumn, y, command.helpLabel, view::white};
+    for (std::size_t i = 0; i < commandTable.size(); ++i) {
+        if (!onHelpList(i)) continue;
+        lines[next++] = {view::lineColumn, y, commandTable[i].helpLabel, view::white};
         y += 20;
     }
     for (const char* line : pointerHelp) {
@@ -85,7 +109,13 @@ constexpr auto helpLines = [] {
         y += 20;
     }
     lines[next++] = {view::lineColumn, helpQuitY, view::quitLine, view::grey};
-    lines[next++] = {view::lineColumn, 260, "Press [5]", 0xFFF000};
+    lines[next++] = {view::lineColumn, helpPromptY, "Press [5]", 0xFFF000};
+    y = addedListY;
+    for (std::size_t i = 0; i < commandTable.size(); ++i) {
+        if (!onAddedList(i)) continue;
+        lines[next++] = {view::lineColumn, y, commandTable[i].helpLabel, view::white};
+        y += 20;
+    }
     return lines;
 }();
 constexpr std::array tutorialTitleLines{
@@ -95,6 +125,12 @@ constexpr std::array tutorialTitleLines{
     view::TextLine{view::lineColumn, 100, "[Q],[ESC] : Quit", view::grey},
     view::TextLine{view::lineColumn, 260, "Press [6] ->", 0xFFFF00},
 };
+
+// The statistics' table of seeds is some 24 characters wide: wider than the
+// room right of the help's column, so its lines start further left.
+constexpr int statisticsColumn = 20;
+constexpr int statisticsListY = 60;
+constexpr int statisticsPromptY = 400;
 
 // Polls a snapshot each 50 ms until one of the keys is pushed, or the
 // pointer taps: that does what Space does on this screen. A closed window
@@ -141,6 +177,21 @@ void Tavrel::showHelp() {
     dx_ClearDrawScreen(nullptr);
     update();
     view::drawLines(helpLines);
+    waitForChoice(helpKeys);
+}
+
+void view::showStatistics(Tavrel& game, const std::vector<std::string>& lines) {
+    game.played = true;
+    dx_ClearDrawScreen(nullptr);
+    game.update();
+    drawLine({Tavrel::_InfoAreaPos, 40, "Statistics", 0x80FF80});
+    int y = statisticsListY;
+    for (const std::string& line : lines) {
+        if (y >= statisticsPromptY) break;
+        drawText(statisticsColumn, y, line, white);
+        y += 20;
+    }
+    drawLine({lineColumn, statisticsPromptY, "Press [5]", 0xFFF000});
     waitForChoice(helpKeys);
 }
 

@@ -98,6 +98,9 @@
     }
   }
 
+  // The page's other scripts press keys the same way (access.js: the moves).
+  window.tavrelPage = { pressKey };
+
   // New game takes the seed typed beside it, for screens without a keyboard;
   // with none, the game's own seed entry opens (a tap on the board cancels it).
   function newGame() {
@@ -263,6 +266,7 @@
   function showPanel(id) {
     running = false;
     if (howToPlay.open) howToPlay.close();
+    window.tavrelAccess.playing(false);
     canvas.hidden = true;
     controls.hidden = true;
     loading.hidden = true;
@@ -348,6 +352,7 @@
       performance.mark('tavrel-runtime-initialized');
       loading.hidden = true;
       controls.hidden = false;
+      window.tavrelAccess.playing(true);
       fitBoard();
     },
     onAbort: (what) => {

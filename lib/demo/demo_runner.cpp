@@ -21,6 +21,8 @@ constexpr const char* usageLine = "usage: tavrel-demo SCRIPT [--trace FILE] [--t
 
 // Far beyond any script written by hand or recorded from a game.
 constexpr std::size_t scriptSizeLimit = std::size_t{16} << 20;
+// A line naming every key there is fits many times over.
+constexpr std::size_t scriptLineLimit = 64 * 1024;
 
 // The trace goes out in large pieces; the first failed write is kept and
 // stops the rest.
@@ -64,8 +66,9 @@ void reportTimedemo(const platform::ScriptedBackend& backend, std::ostream& out)
 }  // namespace
 
 int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
-    std::string text, failure;
-    if (!files::readRegularFile(options.scriptPath, scriptSizeLimit, &text, &failure)) {
+    std::string failure;
+    files::LineReader reader;
+    if (!reader.open(options.scriptPath, scriptSizeLimit, scriptLineLimit, &failure)) {
         err << "tavrel-demo: cannot read script " << options.scriptPath << " (" << failure << ")\n"
             << usageLine;
         return scriptFailureStatus;
@@ -73,7 +76,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
     platform::Script script;
     try {
-        script = platform::parseScript(text);
+        script = platform::Script::ofFile(std::move(reader));
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
         return scriptFailureStatus;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/files/read_file.hpp"
+#include "platform/files/write_file.hpp"
 
 namespace platform {
 
@@ -223,8 +224,32 @@ std::string Canvas::describePicture(int handle) const {
     return found->second.description;
 }
 
-bool Canvas::savePng(const std::string& path) const {
-    return IMG_SavePNG(canvas_.get(), path.c_str()) == 0;
+bool Canvas::savePng(const std::string& path, std::string* failure) const {
+    // Encoded in memory first, then written through the one output door, so
+    // a FIFO, a device or a full disk fails with its reason like any file.
+    std::string encoded;
+    SDL_RWops* into = SDL_AllocRW();
+    if (into == nullptr) return *failure = SDL_GetError(), false;
+    into->type = SDL_RWOPS_UNKNOWN;
+    into->hidden.unknown.data1 = &encoded;
+    into->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    into->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    into->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    into->write = [](SDL_RWops* self, const void* bytes, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(bytes), size * count);
+        return count;
+    };
+    into->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(canvas_.get(), into, 1) != 0) return *failure = IMG_GetError(), false;
+    files::OutputFile file;
+    return file.open(path, files::OutputFile::Mode::replace, failure) &&
+           file.write(encoded, failure);
 }
 
 }  // namespace platform

@@ -59,7 +59,8 @@ public:
     // What a handle shows: "data/X.png", "data/X.png#3", or the number itself
     // for a handle that holds no picture.
     std::string describePicture(int handle) const;
-    bool savePng(const std::string& path) const;
+    // Writes what was drawn as a PNG file: false with the reason in *failure.
+    bool savePng(const std::string& path, std::string* failure) const;
 
     SDL_Surface* surface() const { return canvas_.get(); }
     TTF_Font* font() const { return font_.get(); }

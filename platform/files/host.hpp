@@ -27,6 +27,10 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // Windows %APPDATA%. Nothing when the environment names none.
 std::optional<std::filesystem::path> configurationHome();
 
+// Where programs keep a player's data: on Linux $XDG_DATA_HOME, or
+// ~/.local/share when that is unset or not absolute; on Windows %APPDATA%.
+std::optional<std::filesystem::path> dataHome();
+
 // The largest resident memory the process has had, in bytes.
 std::uint64_t peakResidentBytes();
 

@@ -30,6 +30,12 @@ std::optional<std::filesystem::path> configurationHome() {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> dataHome() {
+    if (auto dataHome = absoluteFromEnvironment("XDG_DATA_HOME")) return dataHome;
+    if (auto home = absoluteFromEnvironment("HOME")) return *home / ".local" / "share";
+    return std::nullopt;
+}
+
 std::uint64_t peakResidentBytes() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;

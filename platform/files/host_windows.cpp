@@ -29,6 +29,9 @@ std::optional<std::filesystem::path> configurationHome() {
     return path;
 }
 
+// Windows keeps settings and data in the same roaming folder.
+std::optional<std::filesystem::path> dataHome() { return configurationHome(); }
+
 std::uint64_t peakResidentBytes() {
     PROCESS_MEMORY_COUNTERS counters{};
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;

@@ -131,6 +131,85 @@ bool readRegularFile(const std::string& path, std::size_t sizeLimit, std::string
     return true;
 }
 
+LineReader::~LineReader() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+LineReader::LineReader(LineReader&& other) noexcept { *this = std::move(other); }
+
+LineReader& LineReader::operator=(LineReader&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        sizeLimit_ = other.sizeLimit_;
+        lineLimit_ = other.lineLimit_;
+        taken_ = other.taken_;
+        buffer_ = std::move(other.buffer_);
+        start_ = other.start_;
+        line_ = std::move(other.line_);
+        ended_ = other.ended_;
+    }
+    return *this;
+}
+
+bool LineReader::open(const std::string& path, std::size_t sizeLimit, std::size_t lineLimit,
+                      std::string* failure) {
+    FileStatus status{};
+    Descriptor file(openChecked(path, failure, &status));
+    if (file.get() < 0) return false;
+    if (static_cast<std::uintmax_t>(status.st_size) > sizeLimit)
+        return fail(failure, tooLarge(sizeLimit));
+    *this = LineReader();
+    descriptor_ = file.release();
+    sizeLimit_ = sizeLimit;
+    lineLimit_ = lineLimit;
+    return true;
+}
+
+bool LineReader::next(std::string_view* line, std::string* failure) {
+    failure->clear();
+    for (;;) {
+        const std::size_t end = buffer_.find('\n', start_);
+        if (end != std::string::npos || (ended_ && start_ < buffer_.size())) {
+            const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+            if (stop - start_ > lineLimit_)
+                return fail(failure, "a line longer than " + std::to_string(lineLimit_) + " bytes");
+            line_.assign(buffer_, start_, stop - start_);
+            start_ = end == std::string::npos ? buffer_.size() : end + 1;
+            *line = line_;
+            return true;
+        }
+        if (ended_) return false;
+        if (buffer_.size() - start_ > lineLimit_)
+            return fail(failure, "a line longer than " + std::to_string(lineLimit_) + " bytes");
+        buffer_.erase(0, start_);
+        start_ = 0;
+        std::array<char, 64 * 1024> piece;
+        const ssize_t got = ::read(descriptor_, piece.data(), piece.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(failure, std::strerror(errno));
+        }
+        if (got == 0) {
+            ended_ = true;
+            continue;
+        }
+        const auto size = static_cast<std::size_t>(got);
+        if (size > sizeLimit_ - taken_) return fail(failure, tooLarge(sizeLimit_));
+        taken_ += size;
+        buffer_.append(piece.data(), size);
+    }
+}
+
+bool LineReader::rewind(std::string* failure) {
+    if (::lseek(descriptor_, 0, SEEK_SET) != 0) return fail(failure, std::strerror(errno));
+    taken_ = 0;
+    buffer_.clear();
+    start_ = 0;
+    ended_ = false;
+    return true;
+}
+
 std::string quotedShort(std::string_view text) {
     constexpr std::size_t shownBytes = 60;
     std::string quoted = "'";

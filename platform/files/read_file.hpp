@@ -31,6 +31,39 @@ bool readStream(int descriptor, std::size_t sizeLimit,
 // readStream; -1 with the reason in *failure otherwise. The caller closes it.
 int openRegularFile(const std::string& path, std::string* failure);
 
+// A named file read by readRegularFile's rules one line at a time, so that
+// only the line in hand is in memory however long the file. A line ends at
+// LF (which it does not hold) or at the end of the file.
+class LineReader {
+public:
+    LineReader() = default;
+    ~LineReader();
+    LineReader(LineReader&& other) noexcept;
+    LineReader& operator=(LineReader&& other) noexcept;
+
+    // False with the reason, as readRegularFile gives it, when the file cannot
+    // be read or holds more than sizeLimit bytes.
+    bool open(const std::string& path, std::size_t sizeLimit, std::size_t lineLimit,
+              std::string* failure);
+    // The next line in *line, valid until the next call; false at the end,
+    // and false with the reason in *failure when a read fails, the file grows
+    // past sizeLimit or a line past lineLimit bytes ("a line longer than N
+    // bytes").
+    bool next(std::string_view* line, std::string* failure);
+    // Back to the first line.
+    bool rewind(std::string* failure);
+
+private:
+    int descriptor_ = -1;
+    std::size_t sizeLimit_ = 0;
+    std::size_t lineLimit_ = 0;
+    std::size_t taken_ = 0;  // bytes read so far
+    std::string buffer_;     // read, not yet handed out
+    std::size_t start_ = 0;  // where the next line begins in buffer_
+    std::string line_;
+    bool ended_ = false;
+};
+
 // The text quoted short for a message: at most about 60 bytes, control bytes
 // and bytes that are not printable ASCII written as \xHH, cut with "...".
 std::string quotedShort(std::string_view text);

@@ -65,6 +65,26 @@ bool OutputFile::lockAlone() {
                       MAXDWORD, &whole) != 0;
 }
 
+bool OutputFile::lockWaiting() {
+    OVERLAPPED whole{};
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor_));
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) != 0;
+}
+
+std::optional<char> OutputFile::lastByte() {
+    const __int64 size = ::_lseeki64(descriptor_, 0, SEEK_END);
+    char byte = 0;
+    if (size <= 0 || ::_lseeki64(descriptor_, size - 1, SEEK_SET) != size - 1 ||
+        ::_read(descriptor_, &byte, 1) != 1)
+        return std::nullopt;
+    return byte;
+}
+
+bool OutputFile::flush(std::string* failure) {
+    if (::_commit(descriptor_) != 0) return fail(failure, std::strerror(errno));
+    return true;
+}
+
 bool OutputFile::cut(std::uintmax_t size, std::string* failure) {
     if (::_chsize_s(descriptor_, static_cast<long long>(size)) != 0)
         return fail(failure, std::strerror(errno));
@@ -96,6 +116,27 @@ bool OutputFile::open(const std::string& path, Mode mode, std::string* failure) 
 }
 
 bool OutputFile::lockAlone() { return ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0; }
+
+bool OutputFile::lockWaiting() {
+    for (;;) {
+        if (::flock(descriptor_, LOCK_EX) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+std::optional<char> OutputFile::lastByte() {
+    struct stat status {};
+    char byte = 0;
+    if (::fstat(descriptor_, &status) != 0 || status.st_size == 0 ||
+        ::pread(descriptor_, &byte, 1, status.st_size - 1) != 1)
+        return std::nullopt;
+    return byte;
+}
+
+bool OutputFile::flush(std::string* failure) {
+    if (::fsync(descriptor_) != 0) return fail(failure, std::strerror(errno));
+    return true;
+}
 
 bool OutputFile::cut(std::uintmax_t size, std::string* failure) {
     if (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ public:
     // Takes the file for this process alone, without waiting: false when
     // another process holds it.
     bool lockAlone();
+    // Takes the file for this process alone, waiting while another holds it;
+    // the lock ends when the file is closed.
+    bool lockWaiting();
+
+    // The file's last byte; none for an empty file or a failed read.
+    std::optional<char> lastByte();
+
+    // Hands what was written to the disk itself, so a power cut keeps it.
+    bool flush(std::string* failure);
 
     // Writes all of the bytes; false with the reason when they do not all go.
     bool write(std::string_view bytes, std::string* failure);

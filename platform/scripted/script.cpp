@@ -38,8 +38,9 @@ const std::array<std::string_view, keyCodeCount>& namesByCode() {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::vector<std::string_view> splitWords(std::string_view text) {
-    std::vector<std::string_view> words;
+// Into `words`, emptied first: one vector serves every line.
+void splitWords(std::string_view text, std::vector<std::string_view>& words) {
+    words.clear();
     std::size_t at = 0;
     while (at < text.size()) {
         while (at < text.size() && isBlank(text[at])) ++at;
@@ -48,7 +49,6 @@ std::vector<std::string_view> splitWords(std::string_view text) {
         if (end > at) words.push_back(text.substr(at, end - at));
         at = end;
     }
-    return words;
 }
 
 bool parseWholeNumber(std::string_view word, int& number) {
@@ -110,20 +110,65 @@ std::string_view keyNameOf(int code) {
     return namesByCode()[code];
 }
 
-Script parseScript(std::string_view text) {
+Script Script::ofText(std::string text) {
     Script script;
-    std::optional<ScriptPointer> pointer;  // as the lines so far leave it
-    int line = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view content = text.substr(at, end - at);
-        at = end + 1;
-        ++line;
+    script.text_ = std::move(text);
+    script.check();
+    return script;
+}
 
+Script Script::ofFile(files::LineReader reader) {
+    Script script;
+    script.reader_ = std::move(reader);
+    script.check();
+    return script;
+}
+
+Script parseScript(std::string_view text) { return Script::ofText(std::string(text)); }
+
+void Script::check() {
+    while (nextItem()) {
+    }
+    line_ = 0;
+    pointer_.reset();
+    ended_ = false;
+    at_ = 0;
+    std::string failure;
+    if (reader_ && !reader_->rewind(&failure))
+        throw ScriptError(line_, "cannot read the script again (" + failure + ")");
+}
+
+const ScriptItem* Script::current() {
+    if (!item_ && !ended_) {
+        item_ = nextItem();
+        ended_ = !item_;
+    }
+    return item_ ? &*item_ : nullptr;
+}
+
+bool Script::nextLine(std::string_view* line) {
+    if (reader_) {
+        std::string failure;
+        if (reader_->next(line, &failure)) return true;
+        if (!failure.empty())
+            throw ScriptError(line_ + 1, "cannot read the script (" + failure + ")");
+        return false;
+    }
+    if (at_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', at_);
+    if (end == std::string::npos) end = text_.size();
+    *line = std::string_view(text_).substr(at_, end - at_);
+    at_ = end + 1;
+    return true;
+}
+
+std::optional<ScriptItem> Script::nextItem() {
+    std::string_view content;
+    while (nextLine(&content)) {
+        const int line = ++line_;
         content = content.substr(0, content.find('#'));
-        const std::vector<std::string_view> words = splitWords(content);
+        std::vector<std::string_view>& words = words_;
+        splitWords(content, words);
         if (words.empty()) continue;
 
         const std::string_view word = words[0];
@@ -132,27 +177,28 @@ Script parseScript(std::string_view text) {
             if (words.size() != 2 || !parseWholeNumber(words[1], item.number)) {
                 throw ScriptError(line, "input takes one whole number, the entry's raw result");
             }
-            script.items.push_back(std::move(item));
+            return item;
         } else if (word == "close") {
             if (words.size() != 1) throw ScriptError(line, "close takes nothing after it");
-            script.items.push_back({ScriptItem::Kind::close, line, {}, 0, {}});
+            return ScriptItem{ScriptItem::Kind::close, line, {}, 0, {}};
         } else if (word == "shot") {
             if (words.size() != 2 || !endsWith(words[1], ".png")) {
                 throw ScriptError(line, "shot takes one file name ending in .png");
             }
-            script.items.push_back({ScriptItem::Kind::shot, line, {}, 0, std::string(words[1])});
+            return ScriptItem{ScriptItem::Kind::shot, line, {}, 0, std::string(words[1])};
         } else if (isPointerWord(word)) {
-            script.items.push_back(parsePointer(line, words, pointer));
-            pointer = script.items.back().pointer;
-            script.usesPointer = true;
+            ScriptItem item = parsePointer(line, words, pointer_);
+            pointer_ = item.pointer;
+            usesPointer_ = true;
+            return item;
         } else if (word == "init-fails") {
             if (words.size() != 1) throw ScriptError(line, "init-fails takes nothing after it");
-            script.initFails = true;
+            initFails_ = true;
         } else {
-            script.items.push_back(parseSnapshot(line, words));
+            return parseSnapshot(line, words);
         }
     }
-    return script;
+    return std::nullopt;
 }
 
 }  // namespace platform

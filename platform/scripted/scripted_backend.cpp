@@ -29,18 +29,17 @@ double ScriptedBackend::secondsOfFrames() const {
 }
 
 const ScriptItem* ScriptedBackend::nextAnswer() {
-    while (position_ < script_.items.size()) {
-        const ScriptItem& item = script_.items[position_];
-        if (item.kind == ScriptItem::Kind::snapshot || item.kind == ScriptItem::Kind::input)
-            return &item;
-        ++position_;
-        if (item.kind == ScriptItem::Kind::close) {
+    while (const ScriptItem* item = script_.current()) {
+        if (item->kind == ScriptItem::Kind::snapshot || item->kind == ScriptItem::Kind::input)
+            return item;
+        if (item->kind == ScriptItem::Kind::close) {
             closing_ = true;
         } else if (!canvas_) {
-            throw ScriptError(item.line, "no screen to save: the library has not started");
-        } else if (!canvas_->savePng(item.path)) {
-            throw ScriptError(item.line, "cannot write " + item.path);
+            throw ScriptError(item->line, "no screen to save: the library has not started");
+        } else if (std::string failure; !canvas_->savePng(item->path, &failure)) {
+            throw ScriptError(item->line, "cannot write " + item->path + " (" + failure + ")");
         }
+        script_.advance();
     }
     return nullptr;
 }
@@ -71,7 +70,7 @@ int ScriptedBackend::setWindowText(const char* title) {
 
 int ScriptedBackend::init() {
     int result = 0;
-    if (script_.initFails) {
+    if (script_.initFails()) {
         failure_ = "init-fails in the script";
         result = -1;
     } else if (!canvas_) {
@@ -99,7 +98,7 @@ int ScriptedBackend::end() {
 
 int ScriptedBackend::processMessage() {
     // A script that has run out stands for a player who closed the window.
-    const int result = closing_ || position_ >= script_.items.size() ? -1 : 0;
+    const int result = closing_ || script_.current() == nullptr ? -1 : 0;
     if (tracing()) trace(traceLine({"ProcessMessage", "->", to_string(result)}));
     return result;
 }
@@ -137,11 +136,11 @@ int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
                           "the game asks for a keyboard snapshot here, not a number entry answer");
     }
     // Past the script's end no key is held.
-    static const std::vector<int> noKeys;
-    const std::vector<int>& held = answer != nullptr ? answer->heldKeys : noKeys;
+    std::vector<int> held;
     if (answer != nullptr) {
+        held = answer->heldKeys;
         if (answer->pointer) pointer_ = *answer->pointer;
-        ++position_;
+        script_.advance();
     }
 
     if (keyStates != nullptr) {
@@ -164,7 +163,7 @@ int ScriptedBackend::getHitKeyStateAll(char* keyStates) {
 // line of the script is one snapshot.
 int ScriptedBackend::getPointerState(DxPointer* pointer) {
     if (pointer != nullptr) *pointer = DxPointer{pointer_.x, pointer_.y, pointer_.pressed ? 1 : 0};
-    if (tracing() && script_.usesPointer) {
+    if (tracing() && script_.usesPointer()) {
         trace(traceLine({"GetPointerState", "->", to_string(pointer_.x), to_string(pointer_.y),
                          pointer_.pressed ? "pressed" : "up"}));
     }
@@ -241,7 +240,7 @@ int ScriptedBackend::keyInputNumber(int x, int y, int largest, int smallest, int
     // so a script can hand the game any result at all.
     const int result =
         answer != nullptr ? answer->number : static_cast<int>(static_cast<long long>(largest) + 1);
-    if (answer != nullptr) ++position_;
+    if (answer != nullptr) script_.advance();
     if (tracing()) {
         trace(traceLine({"KeyInputNumber", to_string(x), to_string(y), to_string(largest),
                          to_string(smallest), to_string(cancelAllowed), "->", to_string(result)}));

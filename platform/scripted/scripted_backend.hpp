@@ -72,7 +72,6 @@ private:
 
     Script script_;
     Options options_;
-    std::size_t position_ = 0;
     bool closing_ = false;
     ScriptPointer pointer_;  // as the snapshots so far left it
     int width_ = 640;

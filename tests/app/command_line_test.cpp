@@ -77,6 +77,7 @@ TEST(CommandLine, ScaleAutoAndHelp) {
     EXPECT_EQ(std::get<LaunchOptions>(parse({"--scale", "auto"})).scale, LaunchOptions::autoScale);
     EXPECT_TRUE(std::holds_alternative<ShowUsage>(parse({"--paths", "--help"})));
     EXPECT_TRUE(std::get<LaunchOptions>(parse({"--paths"})).printPaths);
+    EXPECT_TRUE(std::get<LaunchOptions>(parse({"--stats"})).printStatistics);
 }
 
 // An argument may be anything a script passed on: the message shows it short
@@ -124,6 +125,11 @@ TEST(CommandLine, RefusesMalformedArguments) {
         {"--data-dir"},
         {"--data-dir", ""},
         {"--paths", "--play", "1"},
+        // --stats opens no game: what would shape one is a mistake beside it.
+        {"--stats", "--paths"},
+        {"--stats", "--seed", "1"},
+        {"--scale", "2", "--stats"},
+        {"--stats", "--play", "1"},
         {"--fulscreen"},
         {"extra"},
         // Only the seeds a player can type in: R hands the watched game over.

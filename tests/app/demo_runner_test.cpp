@@ -161,4 +161,31 @@ TEST(DemoRunner, ExecutableRunsInTheCurrentFolder) {
     }
 }
 
+// A script is read a line at a time: 8 MB of lines cost no more memory than
+// two, and every line is still checked before the game starts.
+TEST(DemoRunner, ALongScriptTakesTheMemoryOfAShortOne) {
+    GameReady folder("KEY_Q = Q\n");
+    const std::string quit = "-\nKEY_ESCAPE\n";
+    std::string filler;
+    for (int line = 0; line < 4'000'000; ++line) filler += "-\n";
+    const auto run = [&folder](const std::string& script) {
+        folder.writeFile("script.txt", script);
+        testsupport::ChildProcess demo({TAVREL_DEMO_PATH, "script.txt", "--timedemo"},
+                                       folder.path());
+        const testsupport::ToolRun ran = testsupport::finishTool(demo);
+        return std::make_pair(ran, demo.peakMemoryKiB());
+    };
+    const auto [brief, briefKiB] = run(quit);
+    ASSERT_EQ(brief.status, 0) << brief.err;
+    const auto [long_, longKiB] = run(quit + filler);
+    ASSERT_EQ(long_.status, 0) << long_.err;
+    EXPECT_EQ(long_.out.substr(0, 9), "frames 2,") << "the game quits at its second frame";
+    EXPECT_LT(longKiB, briefKiB + 8 * 1024)
+        << "peak " << longKiB << " KiB against " << briefKiB << " KiB for a short script";
+
+    const auto [faulty, ignoredKiB] = run(quit + filler + "KEY_NOPE\n");
+    EXPECT_EQ(faulty.status, 2);
+    EXPECT_EQ(faulty.err, "tavrel-demo: script line 4000003: unknown key name 'KEY_NOPE'\n");
+}
+
 }  // namespace

@@ -339,8 +339,8 @@ TEST(EntryRoutine, AFirstSeedStartsTheGameAsTypingItInWould) {
 }
 
 TEST(EntryRoutine, StartsWithTheShippedPicturesAndKeyMap) {
-    if (!testsupport::repositoryHasGameFiles())
-        GTEST_SKIP() << "the repository has no pictures or key map yet";
+    ASSERT_EQ(testsupport::missingGameFiles(), std::vector<std::string>{})
+        << "the repository lacks files the game loads";
     GameFolder folder;
     folder.copyRepositoryFiles();
     const DemoResult run = runDemoScript(folder, "-\n-\n");

@@ -279,18 +279,17 @@ bool canGoOnSomeday(const solver::Board& start) {
     std::vector<solver::Board> reached{start};
     for (std::size_t next = 0; next < reached.size(); ++next) {
         const solver::Board board = reached[next];
-        solver::Board merged = board;
-        if (board.canFeed() || merged.merge() != 0) return true;
+        const auto can = [&](MoveKind kind, int r) {
+            return rules::placesOf(board.count, board.registers, MoveCommand{kind, r}).has_value();
+        };
+        if (can(MoveKind::feed, 0) || can(MoveKind::merge, 0)) return true;
         for (int r = 0; r < solver::registerCount; ++r) {
             for (bool pop : {true, false}) {
                 solver::Board moved = board;
-                if (pop ? !moved.canPop(r) : !moved.canPush(r)) continue;
+                if (!can(pop ? MoveKind::pop : MoveKind::push, r)) continue;
                 pop ? moved.pop(r) : moved.push(r);
-                const bool seen = std::any_of(reached.begin(), reached.end(), [&](const auto& b) {
-                    return b.stack == moved.stack && b.count == moved.count &&
-                           b.registers == moved.registers;
-                });
-                if (!seen) reached.push_back(moved);
+                if (std::find(reached.begin(), reached.end(), moved) == reached.end())
+                    reached.push_back(moved);
             }
         }
     }
@@ -389,8 +388,18 @@ public:
                 failure_ = "the hint names no move: '" + hint_ + "'";
                 return 0;
             }
+            // The first hint after a stray comes from a new search where the
+            // player now stands, not from the line the player left.
+            if (strayed_) {
+                solver::Options quickWin;
+                quickWin.goal = solver::Goal::win;
+                quickWin.timeLimit = solver::hintTimeLimit;
+                const std::string line = solver::solve(position_, quickWin).line;
+                searchedAgain_ += !line.empty() && line.front() == *move;
+            }
             const char pressed = choose(*move);
-            strays_ += pressed != *move;
+            strayed_ = pressed != *move;
+            strays_ += strayed_;
             line_ += pressed;
             position_.apply(pressed);
             keyStates[keypadCode(pressed)] = 1;
@@ -409,6 +418,8 @@ public:
 
     bool won() const { return won_; }
     std::size_t strays() const { return strays_; }
+    // Strays after which the next hint was a fresh search's first move.
+    std::size_t searchedAgain() const { return searchedAgain_; }
     const std::string& line() const { return line_; }
     const std::string& score() const { return score_; }
     const std::string& failure() const { return failure_; }
@@ -441,6 +452,8 @@ private:
     bool asked_ = false;
     bool won_ = false;
     std::size_t strays_ = 0;
+    bool strayed_ = false;
+    std::size_t searchedAgain_ = 0;
     std::string hint_;
     std::string line_;
     std::string score_;
@@ -448,7 +461,8 @@ private:
 };
 
 TEST(Hints, FollowedAloneWinAGame) {
-    if (!testsupport::repositoryHasGameFiles()) GTEST_SKIP() << "no shipped key map yet";
+    ASSERT_EQ(testsupport::missingGameFiles(), std::vector<std::string>{})
+        << "the shipped key map and pictures are what a player follows the hints with";
     GameFolder folder;
     folder.copyRepositoryFiles();
     struct Row {
@@ -468,7 +482,8 @@ TEST(Hints, FollowedAloneWinAGame) {
         EXPECT_TRUE(player.won()) << "not won after " << player.line().size() << " moves";
         // A player who strays leaves the hints' line, so the next hint searches anew.
         if (row.strayEvery > 0) {
-            EXPECT_GT(player.strays(), 0u);
+            ASSERT_GT(player.strays(), 0u) << "the row never strays";
+            EXPECT_EQ(player.searchedAgain(), player.strays());
         }
         // The moves pressed are a winning line on the game's rules, worth the score shown.
         const solver::Position end = solver::positionAfter(seed, player.line());

@@ -355,6 +355,12 @@ TEST(HostileInputs, TheDemoScriptAndTraceAreRegularFilesOnly) {
          R"(printf -- '-\nKEY_NUMP' >s.txt && exec "$TAVREL_DEMO" s.txt)",
          2,
          {"tavrel-demo: script line 2: unknown key name 'KEY_NUMP'\n"}},
+        {"tavrel-demo SCRIPT",
+         "one line of a whole MiB",
+         R"(head -c 1048576 /dev/zero | tr '\0' x >s.txt && exec "$TAVREL_DEMO" s.txt)",
+         2,
+         {"tavrel-demo: script line 1: cannot read the script (a line longer than 65536 "
+          "bytes)\n"}},
         {"tavrel-demo --trace FILE",
          "/dev/full",
          R"(exec "$TAVREL_DEMO" quit.script --trace /dev/full)",
@@ -375,6 +381,49 @@ TEST(HostileInputs, TheDemoScriptAndTraceAreRegularFilesOnly) {
          R"(exec "$TAVREL_DEMO" quit.script --trace data)",
          1,
          {cannotWrite + "data (Is a directory)\n"}},
+    });
+}
+
+// A screenshot goes out through the same door as every file written: nothing
+// but a regular file, each failure with the file and its reason.
+TEST(HostileInputs, TheDemoShotIsARegularFileOnly) {
+    const std::string shoot = R"(printf -- '-\nshot %s\n' "$1" >shot.script && )";
+    const std::string cannotWrite = "tavrel-demo: script line 2: cannot write ";
+    expectRows({
+        {"tavrel-demo shot FILE",
+         "a FIFO no one reads",
+         "set -- s.png && mkfifo s.png && " + shoot + R"(exec "$TAVREL_DEMO" shot.script)",
+         2,
+         {cannotWrite + "s.png (not a regular file)\n"}},
+        {"tavrel-demo shot FILE",
+         "a link to /dev/null",
+         "set -- s.png && ln -s /dev/null s.png && " + shoot + R"(exec "$TAVREL_DEMO" shot.script)",
+         2,
+         {cannotWrite + "s.png (not a regular file)\n"}},
+        {"tavrel-demo shot FILE",
+         "/dev/full",
+         "ln -s /dev/full full.png && set -- full.png && " + shoot +
+             R"(exec "$TAVREL_DEMO" shot.script)",
+         2,
+         {cannotWrite + "full.png (not a regular file)\n"}},
+        {"tavrel-demo shot FILE",
+         "a folder",
+         "set -- data.png && mkdir data.png && " + shoot + R"(exec "$TAVREL_DEMO" shot.script)",
+         2,
+         {cannotWrite + "data.png (Is a directory)\n"}},
+        // A disk that fills while the picture is written: the file size limit
+        // stands in, its signal ignored so the write itself fails.
+        {"tavrel-demo shot FILE",
+         "a disk that fills up",
+         "set -- s.png && " + shoot +
+             R"(trap '' XFSZ && ulimit -f 1 && exec "$TAVREL_DEMO" shot.script)",
+         2,
+         {cannotWrite + "s.png (File too large)\n"}},
+        {"tavrel-demo shot FILE",
+         "a folder that is not there",
+         "set -- none/s.png && " + shoot + R"(exec "$TAVREL_DEMO" shot.script)",
+         2,
+         {cannotWrite + "none/s.png (No such file or directory)\n"}},
     });
 }
 
@@ -422,19 +471,26 @@ TEST(HostileInputs, TheGamesOwnFontIsReadLikeEveryFile) {
     });
 }
 
-TEST(HostileInputs, TheReplaysStandardInputIsReadInPiecesUpToItsCap) {
+// Standard input is played as it comes and kept nowhere, so it has no cap:
+// input past any cap the other inputs have still replays.
+TEST(HostileInputs, TheReplaysStandardInputIsReadInPiecesWhateverItsLength) {
     const std::string cannotRead = "tavrel-replay: cannot read standard input (";
     expectRows({
         {"tavrel-replay 1 -",
-         "/dev/zero",
-         R"(exec "$TAVREL_REPLAY" 1 - </dev/zero)",
-         1,
-         {cannotRead + "larger than 16777216 bytes)\n"}},
+         "40 MiB of /dev/zero",
+         R"(head -c 40M /dev/zero | "$TAVREL_REPLAY" 1 -)",
+         0,
+         {},
+         "seed 1\nscore 0\nplayed 0\n"},
+        // Once the stack is full a feed does nothing: as a few hundred feeds leave it.
         {"tavrel-replay 1 -",
-         "endless text",
-         R"(yes 22 | "$TAVREL_REPLAY" 1 -)",
-         1,
-         {cannotRead + "larger than 16777216 bytes)\n"}},
+         "40 MiB of feeds",
+         R"sh(long=$(yes 2 | head -c 40M | "$TAVREL_REPLAY" 1 -) &&
+            short=$("$TAVREL_REPLAY" 1 "$(printf '2%.0s' $(seq 300))") &&
+            [ "$long" = "$short" ] && echo "the same state")sh",
+         0,
+         {},
+         "the same state\n"},
         {"tavrel-replay 1 -",
          "closed",
          R"(exec "$TAVREL_REPLAY" 1 - <&-)",

@@ -13,7 +13,7 @@ layer_of_file() {
   case "$1" in
     platform/files/*) echo files ;;
     rnd/rnd.*) echo rnd ;;
-    game/rules.* | game/commands.hpp | game/tile_of_roll.hpp) echo rules ;;
+    game/rules.* | game/rules/* | game/commands.hpp | game/tile_of_roll.hpp) echo rules ;;
     app/dx.* | app/fatal_error.hpp | platform/backend.hpp) echo dx ;;
     app/move_line.*) echo lines ;;
     input/*) echo input ;;

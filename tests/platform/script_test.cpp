@@ -11,10 +11,11 @@ using platform::ScriptError;
 using platform::ScriptItem;
 
 // One item as "line:kind data", so a row states a whole script at once.
-std::string describe(const platform::Script& script) {
-    std::string text = script.initFails ? "init-fails;" : "";
-    if (script.usesPointer) text += "pointer;";
-    for (const ScriptItem& item : script.items) {
+std::string describe(platform::Script script) {
+    std::string text = script.initFails() ? "init-fails;" : "";
+    if (script.usesPointer()) text += "pointer;";
+    for (; script.current() != nullptr; script.advance()) {
+        const ScriptItem& item = *script.current();
         text += std::to_string(item.line) + ":";
         switch (item.kind) {
             case ScriptItem::Kind::snapshot:

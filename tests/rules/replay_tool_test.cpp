@@ -111,9 +111,9 @@ TEST_F(ReplayTool, AgreesWithTheModelOnRandomGames) {
 }
 
 // Moves at both ends of a long stream of bytes that do nothing: the state is
-// right, and 12 MiB more input costs far less than 12 MiB more memory. Past
-// the 16 MiB that a line may hold the input is refused, so an endless stream
-// (/dev/zero) ends.
+// right, and 40 MiB more input (far past what a line on the command line or a
+// solver's --from takes) costs far less than 40 MiB more memory. Nothing
+// caps a stream: any length replays.
 TEST_F(ReplayTool, ReadsStandardInputAsAStreamInSmallMemory) {
     const std::string head = "2222", tail = "96357";
     rulestest::ModelGame model(123);
@@ -122,16 +122,12 @@ TEST_F(ReplayTool, ReadsStandardInputAsAStreamInSmallMemory) {
     const StreamRun brief = replayStream(gameFolder, "123", head, 0, tail);
     ASSERT_EQ(brief.status, 0);
     EXPECT_EQ(brief.out, model.describe());
-    const StreamRun long_ = replayStream(gameFolder, "123", head, std::size_t{12} << 20, tail);
+    const StreamRun long_ = replayStream(gameFolder, "123", head, std::size_t{40} << 20, tail);
     ASSERT_EQ(long_.status, 0);
     EXPECT_EQ(long_.out, model.describe());
     EXPECT_LT(long_.peakKiB, brief.peakKiB + 4 * 1024)
         << "peak " << long_.peakKiB << " KiB against " << brief.peakKiB
         << " KiB for a short stream";
-
-    const StreamRun endless = replayStream(gameFolder, "123", head, std::size_t{17} << 20, tail);
-    EXPECT_EQ(endless.status, 1);
-    EXPECT_EQ(endless.out, "");
 }
 
 TEST_F(ReplayTool, RefusesBadArgumentsWithOneUsageLine) {

@@ -14,10 +14,10 @@
 namespace {
 
 // Everything the moves touch, in one text, so a difference shows as a diff.
-std::string describe(const GameState& game, std::uint64_t rollsDrawn) {
+std::string describe(const GameState& game) {
     std::string text = "score " + std::to_string(game.score) + " cleared " +
                        std::to_string(game.cleared) + " rolls " +
-                       std::to_string(rollsDrawn - Tavrel::streamLength) + "\nstack";
+                       std::to_string(game.rollsDrawn - Tavrel::streamLength) + "\nstack";
     for (int i = 0; i < game.stackCount; ++i) text += ' ' + std::to_string(game.stack[i]);
     text += "\nregisters";
     for (Tile tile : game.registers) text += ' ' + std::to_string(tile);
@@ -27,8 +27,6 @@ std::string describe(const GameState& game, std::uint64_t rollsDrawn) {
     }
     return text + '\n';
 }
-
-std::string describe(const Tavrel& game) { return describe(game, rnd::drawsSinceSeeding()); }
 
 std::string describe(const solver::Position& position) {
     const solver::Board& board = position.board();
@@ -63,8 +61,11 @@ protected:
             plain.run(commands[i]);
             ASSERT_EQ(describe(position), describe(*game))
                 << "seed " << seed << ", after the commands " << commands.substr(0, i + 1);
-            ASSERT_EQ(describe(plain.state(), plain.rollsDrawn()), describe(*game))
+            ASSERT_EQ(describe(plain.state()), describe(*game))
                 << "the plain rules, seed " << seed << ", after " << commands.substr(0, i + 1);
+            // The game's own count of its rolls is the random source's.
+            ASSERT_EQ(game->rollsDrawn, rnd::drawsSinceSeeding()) << commands.substr(0, i + 1);
+            ASSERT_EQ(game->seed, rnd::getSeed());
         }
         const auto fromPlain = solver::fromGame(plain);
         ASSERT_TRUE(fromPlain.has_value()) << "seed " << seed << ", commands " << commands;
@@ -138,11 +139,21 @@ TEST_F(Solver, ReadsTheGamesPositionAfterRestartsAndTypedSeeds) {
     // A roll count or seed that the stream does not show is refused, not guessed.
     testsupport::startFrom(*game, 5);
     testsupport::applyCommands(*game, "2222");
-    const std::uint64_t drawn = rnd::drawsSinceSeeding();
-    EXPECT_TRUE(solver::fromGame(*game, 5, drawn).has_value());
-    EXPECT_FALSE(solver::fromGame(*game, 5, drawn + 1).has_value());
-    EXPECT_FALSE(solver::fromGame(*game, 6, drawn).has_value());
-    EXPECT_FALSE(solver::fromGame(*game, 5, 3).has_value());
+    const GameState shown = *game;
+    EXPECT_TRUE(solver::fromGame(shown).has_value());
+    const struct {
+        const char* what;
+        void (*change)(GameState&);
+    } wrong[] = {
+        {"one roll more", [](GameState& g) { ++g.rollsDrawn; }},
+        {"another seed", [](GameState& g) { g.seed = 6; }},
+        {"fewer rolls than the stream holds", [](GameState& g) { g.rollsDrawn = 3; }},
+    };
+    for (const auto& row : wrong) {
+        GameState changed = shown;
+        row.change(changed);
+        EXPECT_FALSE(solver::fromGame(changed).has_value()) << row.what;
+    }
 }
 
 TEST_F(Solver, LinesClearTheGameWithTheScoreTheSolverGives) {

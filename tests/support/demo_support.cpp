@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/tavrel.hpp"
 #include "lib/demo/demo_runner.hpp"
 #include "tests/support/module_state.hpp"
 
@@ -113,15 +114,14 @@ bool GameFolder::exists(const std::string& relativePath) const {
     return fs::exists(path() / relativePath);
 }
 
-bool repositoryHasGameFiles() {
-    if (!fs::is_regular_file(repositoryRoot / "config" / "keymap.txt")) return false;
-    for (const PictureFixture& picture : boardPictures) {
-        if (!fs::is_regular_file(repositoryRoot / picture.path)) return false;
-    }
-    for (const char* page : tutorialPages) {
-        if (!fs::is_regular_file(repositoryRoot / page)) return false;
-    }
-    return true;
+std::vector<std::string> missingGameFiles() {
+    std::vector<std::string> missing;
+    const auto check = [&](const std::string& path) {
+        if (!fs::is_regular_file(repositoryRoot / path)) missing.push_back(path);
+    };
+    check("config/keymap.txt");
+    for (const std::string& picture : Tavrel::pictureFiles()) check(picture);
+    return missing;
 }
 
 DemoResult runDemoScript(const GameFolder& folder, std::string_view script,

@@ -7,9 +7,8 @@
 //   DemoResult run = runDemoScript(folder, "-\nKEY_NUMPAD2\n");
 //   run.status, run.trace (one line per dx_ call), run.out, run.err
 //
-// Or folder.copyRepositoryFiles() for the shipped art and key map (check
-// repositoryHasGameFiles() first). Every run starts from the per-thread module
-// state a fresh program has, and never writes into the source tree.
+// Or folder.copyRepositoryFiles() for the shipped art and key map. Every run starts from the
+// per-thread module state a fresh program has, and never writes into the source tree.
 #pragma once
 
 #include <filesystem>
@@ -48,8 +47,9 @@ private:
     TempFolder folder_;
 };
 
-// True once the repository holds every picture and the key map the game loads.
-bool repositoryHasGameFiles();
+// The pictures and the key map the game loads that the repository lacks, by
+// their paths; none in a whole tree.
+std::vector<std::string> missingGameFiles();
 
 struct DemoResult {
     int status = -1;

@@ -1,6 +1,7 @@
 // The board, the status line and the overlays as the game object draws them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -98,27 +99,58 @@ TEST_F(DrawingTest, FullStackReachesJustBelowTheTopOfItsCase) {
     EXPECT_EQ(calls[16], graph(10, 45, game->stackTiles.at(8)));
 }
 
-TEST_F(DrawingTest, UpdateDrawsTheAreasThenTheTextsThenTheOverlaysDue) {
+// What a player sees of a frame: every tile in its place on top of its case,
+// the status line and the overlays due over the whole board, and no overlay
+// that is not due.
+TEST_F(DrawingTest, UpdateShowsTheTilesOnTheirCasesAndTheTextsOverTheBoard) {
     auto game = makeGame();
     game->stack = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0};
     game->stackCount = 2;
     game->registers = {4, 0, 8};
-    auto part = [&](void (Tavrel::*draw)()) {
-        (game.get()->*draw)();
-        return backend.take();
+    const std::string caseOfStack = graph(5, 40, game->stackCase);
+    const std::string caseOfRegisters = graph(155, 285, game->registerCase);
+    const std::vector<std::pair<std::string, std::string>> tilesOnCases{
+        {caseOfStack, graph(10, 420, game->stackTiles.at(1))},
+        {caseOfStack, graph(10, 395, game->stackTiles.at(2))},
+        {caseOfRegisters, graph(160, 290, game->registerTiles.at(4))},
+        {caseOfRegisters, graph(160, 380, game->registerTiles.at(8))},
     };
-    for (bool cleared : {false, true}) {
-        for (bool played : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "cleared " << cleared << ", played " << played);
-            game->cleared = cleared;
-            game->played = played;
-            auto expected = joined({part(&Tavrel::drawStream), part(&Tavrel::drawRegisters),
-                                    part(&Tavrel::drawStack), part(&Tavrel::drawScore),
-                                    part(&Tavrel::drawSeed)});
-            if (cleared) expected = joined({expected, part(&Tavrel::drawCongratulations)});
-            if (!played) expected = joined({expected, part(&Tavrel::drawWelcome)});
-            EXPECT_EQ(boardCalls(*game), expected);
+    const struct {
+        const char* what;
+        bool played;
+        bool cleared;
+    } rows[] = {
+        {"fresh", false, false},
+        {"under way", true, false},
+        {"cleared", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        game->played = row.played;
+        game->cleared = row.cleared;
+        const std::vector<std::string> frame = boardCalls(*game);
+        const auto at = [&](const std::string& call) {
+            return std::find(frame.begin(), frame.end(), call) - frame.begin();
+        };
+        const auto end = static_cast<std::ptrdiff_t>(frame.size());
+        for (const auto& [caseCall, tile] : tilesOnCases) {
+            ASSERT_LT(at(tile), end) << tile << " is not drawn";
+            EXPECT_LT(at(caseCall), at(tile)) << tile << " is hidden under its case";
         }
+        const auto isText = [](const std::string& c) { return c.starts_with("DrawString"); };
+        const auto isPicture = [](const std::string& c) { return c.starts_with("DrawGraph"); };
+        const auto firstText = std::find_if(frame.begin(), frame.end(), isText) - frame.begin();
+        const auto lastPicture =
+            frame.rend() - std::find_if(frame.rbegin(), frame.rend(), isPicture) - 1;
+        EXPECT_LT(lastPicture, firstText) << "a picture is drawn over a text";
+        const auto shows = [&](const char* line) {
+            return std::any_of(frame.begin(), frame.end(), [&](const std::string& c) {
+                return isText(c) && c.find(traceQuoted(line)) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(shows("Score:0"));
+        EXPECT_EQ(shows("Congratulations!"), row.cleared);
+        EXPECT_EQ(shows("Welcome Tavrel"), !row.played);
     }
 }
 

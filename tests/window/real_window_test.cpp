@@ -182,8 +182,6 @@ protected:
         x_ = std::make_unique<windowtest::XDisplay>(display_);
         ASSERT_TRUE(x_->connected()) << "cannot reach the X server at " << display_;
         folder_.copyRepositoryFiles();
-        // Until the shipped art is in the tree, stand-in pictures of the same sizes.
-        if (!testsupport::repositoryHasGameFiles()) folder_.writeFixturePictures();
         firstFrame_ = headlessFrame("shot first.png\n", "first.png");
     }
 
@@ -570,7 +568,6 @@ TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
     configHome_.write("tavrel/keymap.txt", ownKeyMap);
     GameFolder readingOwnMap;
     readingOwnMap.copyRepositoryFiles();
-    if (!testsupport::repositoryHasGameFiles()) readingOwnMap.writeFixturePictures();
     readingOwnMap.writeKeymap(ownKeyMap);
     // Its welcome block says "1 Keys Loaded", and from which folder.
     const char* home = std::getenv("HOME");

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <string>
 #include <string_view>
 
-#include "app/move_line.hpp"
 #include "game/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "platform/files/read_file.hpp"
@@ -34,10 +34,11 @@ int failure(const std::string& what, const std::string& reason) {
 }
 
 // Plays standard input a piece at a time, so a game of any length replays in
-// the same small memory.
+// the same small memory: no cap, since nothing of it is kept. Input that never
+// ends is replayed until the tool is stopped.
 bool applyStandardInput(SeededGame& game, std::string* failure) {
     return files::readStream(
-        STDIN_FILENO, moveLineInputLimit,
+        STDIN_FILENO, std::numeric_limits<std::size_t>::max(),
         [&game](std::string_view piece) {
             replay::applyCommands(game, piece);
             return true;

@@ -4,10 +4,12 @@
 // against the headless runner's frame for the same keys (in RGB565, the
 // canvas's own depth), the same moves made with the mouse and, on a phone, by
 // touch, the page's buttons, ?seed, ?play watching a line, a refused command
-// line shown on the page, Escape leading to the closed page and back, and no
-// page errors anywhere.
-// Prints the site's sizes, the time from navigation to the first frame and the
-// CPU time of an idle frame as figures.
+// line shown on the page, Escape leading to the closed page and back; the page
+// as an app: installable, playing offline, a new build taken whole, return
+// visits from the kept build; every move by keyboard focus, axe-core over
+// every state, more contrast and reduced motion; and no page errors anywhere.
+// Prints the site's sizes, the time from navigation to the first frame (on
+// first and return visits) and the CPU time of an idle frame as figures.
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
 //
@@ -762,12 +764,141 @@ const checks = [
       check(others.length === 0, `a return visit asked the server for ${others.join(', ')}`);
     }
   }],
+  ['every move is made by keyboard focus alone, the focus ring in view', async (page) => {
+    await loadFirstFrame(page);
+    await typeSeed(page, seed);
+    const keysOf = { 1: 'Enter', 0: 'Space' };
+    for (const [at, move] of moves.entries()) {
+      await tabToMove(page, `KEY_NUMPAD${move}`);
+      const focused = await page.evaluate(() => {
+        const button = document.activeElement;
+        const box = button.getBoundingClientRect();
+        const style = getComputedStyle(button);
+        return { name: button.textContent, width: box.width, height: box.height,
+                 ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+      });
+      check(focused.width > 20 && focused.height > 10, `"${focused.name}" is not in view`);
+      check(focused.ring, `"${focused.name}" shows no focus ring`);
+      check(focused.name.includes(`(${move})`), `"${focused.name}" is not labelled with its key`);
+      // Space is also a key of the game's (a feed, then a merge): only the
+      // button may take it.
+      await page.keyboard.down(keysOf[at % 2]);
+      await waitForFrames(page, 2);
+      await page.keyboard.up(keysOf[at % 2]);
+      await waitForFrames(page, 2);
+    }
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
+    // The game's own keys still work with the focus on a move.
+    await pressForFrames(page, 'KeyR');
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
+  }],
+  ['axe-core finds nothing serious or critical in any state of the page', async (page) => {
+    const problems = [];
+    const look = async (state) => {
+      for (const problem of await accessibilityProblems(page)) problems.push(`${state}: ${problem}`);
+    };
+    await loadFirstFrame(page);
+    await look('first visit');
+    await typeSeed(page, seed);
+    for (const move of moves.slice(0, 5)) await pressForFrames(page, `Numpad${move}`);
+    await look('playing');
+    await tabToMove(page, 'KEY_NUMPAD2');
+    await look('playing, the moves in view');
+    await page.locator('#canvas').focus();
+    await page.keyboard.down('KeyH');
+    await waitForFrames(page, 1);
+    await look('help');
+    await page.keyboard.up('KeyH');
+    await pressForFrames(page, 'Space');
+    await page.keyboard.down('KeyT');
+    await waitForFrames(page, 1);
+    await look('tutorial');
+    await page.keyboard.up('KeyT');
+    await pressForFrames(page, 'Escape');  // closes the tutorial
+    await page.keyboard.down('Escape');
+    await page.locator('#closed').waitFor({ state: 'visible', timeout: 20000 });
+    await page.keyboard.up('Escape');
+    await look('game closed');
+    check(problems.length === 0, problems.join('\n'));
+  }],
+  ['with more contrast asked for, the page\'s text has 7:1; reduced motion, no animation', async (page) => {
+    await loadFirstFrame(page);
+    const noteAnimations = async () => {
+      await page.evaluate(() => {
+        document.hasFocus = () => false;
+        window.dispatchEvent(new Event('blur'));
+      });
+      await page.locator('#hint').waitFor({ state: 'visible' });
+      const count = await page.evaluate(() => document.getAnimations().length);
+      await page.evaluate(() => {
+        delete document.hasFocus;
+        window.dispatchEvent(new Event('focus'));
+      });
+      await page.locator('#hint').waitFor({ state: 'hidden' });
+      return count;
+    };
+    check((await noteAnimations()) > 0, 'a note comes without its fade: the check below tells nothing');
+    await page.emulateMedia({ reducedMotion: 'reduce', contrast: 'more' });
+    check((await noteAnimations()) === 0, 'a note fades in though reduced motion is asked for');
+    await page.evaluate(() => {
+      document.hasFocus = () => false;
+      window.dispatchEvent(new Event('blur'));
+    });
+    await tabToMove(page, 'KEY_NUMPAD5');
+    const problems = await accessibilityProblems(page, ['minor', 'moderate', 'serious', 'critical'],
+                                                 ['color-contrast-enhanced']);
+    check(problems.length === 0, problems.join('\n'));
+  }],
 ];
 
 // A player who has been here: the page's How to play was seen.
 function cameBefore() {
   window.localStorage.setItem('tavrel-how-to-play-seen', '1');
 }
+
+const axeSource = require('axe-core').source;
+
+// What axe-core finds on the page as it stands, of the impacts given; with
+// rules, only those rules.
+async function accessibilityProblems(page, impacts = ['serious', 'critical'], rules = null) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+  const violations = await page.evaluate(async (ruleNames) => {
+    // Colours are measured as they end, not halfway through a fade.
+    await Promise.all(document.getAnimations().map((animation) => animation.finished));
+    const options = { resultTypes: ['violations'] };
+    if (ruleNames) options.runOnly = { type: 'rule', values: ruleNames };
+    return (await window.axe.run(document, options)).violations.map((violation) => ({
+      id: violation.id,
+      impact: violation.impact,
+      help: violation.help,
+      targets: violation.nodes.map((node) => node.target.join(' ')),
+    }));
+  }, rules);
+  return violations.filter((violation) => impacts.includes(violation.impact))
+    .map((violation) => `${violation.impact} ${violation.id} (${violation.help}): ` +
+                        violation.targets.join(', '));
+}
+
+// Tabs from where the focus is to the move button of a key, forwards or
+// back: the keyboard alone, as a player without a pointer goes.
+async function tabToMove(page, key) {
+  const place = (selector) => page.evaluate((wanted) => {
+    const all = [...document.querySelectorAll('#moves button')];
+    return wanted ? all.findIndex((button) => button.dataset.key === wanted)
+                  : all.indexOf(document.activeElement);
+  }, selector);
+  let at = await place(null);
+  for (let steps = 0; at < 0 && steps < 20; ++steps) {
+    await page.keyboard.press('Tab');
+    at = await place(null);
+  }
+  check(at >= 0, 'Tab does not reach the moves');
+  const target = await place(key);
+  for (; at !== target; at = await place(null)) {
+    await page.keyboard.press(at < target ? 'Tab' : 'Shift+Tab');
+  }
+}
+
 
 // What the game tells the page, as the page hears it: the latest news of each kind.
 function listenToTheGame() {
