@@ -359,5 +359,8 @@
       stopped([...errorLines, String(what)].join('\n'));
     },
   };
-  if (address.problem) refuseAddress(address.problem);
+  // Once the page's other parts are in, which the panel puts away too.
+  if (address.problem) {
+    document.addEventListener('DOMContentLoaded', () => refuseAddress(address.problem));
+  }
 })();
