@@ -93,7 +93,9 @@ public:
 
     // A stuck game says so in the hint's place: nothing the player does there matters.
     void drawOver(const Tavrel& game) override {
-        if (!game.played) view::drawWelcomeNotes(notes_.ownKeyMap, notes_.settingsProblem);
+        if (!game.played) {
+            view::drawWelcomeNotes(notes_.ownKeyMap, notes_.settingsProblem, hints_.showing());
+        }
         if (isStuck(game)) {
             view::drawStuck();
         } else {

@@ -24,7 +24,7 @@ std::optional<char> Hints::nextMove(const Tavrel& game) {
     }
     solver::Options options;
     options.goal = solver::Goal::win;
-    options.timeLimit = solver::hintTimeLimit;
+    options.workLimit = solver::hintWorkLimit;
     solver::Solution solution = solver::solve(*now, options);
     if (!solution.won || solution.line.empty()) {
         plan_.reset();

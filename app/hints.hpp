@@ -20,6 +20,8 @@ public:
     // Drops the hint unless the game still shows the position it was made for.
     void forgetIfMoved(const Tavrel& game);
     void forget() { shown_.reset(); }
+    // A hint stands in its row: what else would go there gives way.
+    bool showing() const { return shown_.has_value(); }
     void draw(const Tavrel& game) const;
 
 private:

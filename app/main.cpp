@@ -46,15 +46,16 @@ MessageBoxShower messageBoxWhereDisplayed() {
 }
 
 // The command line wins; then the player's settings file; then auto. A bad
-// file is reported, here and in the welcome block, and costs nothing but its
-// settings.
+// line is reported, here and in the welcome block, and costs only itself; a
+// file that cannot be read costs its settings.
 int windowScale(const LaunchOptions& options, std::string* settingsNote) {
     if (options.scale) return *options.scale;
     const auto folder = playerConfigFolder();
     if (!folder) return LaunchOptions::autoScale;
     const SettingsRead read = readSettingsFile(*folder / "settings.txt");
-    if (!read.problem.empty())
-        std::fprintf(stderr, "tavrel: %s; the scale is auto\n", read.problem.c_str());
+    const char* outcome = read.badLine == 0 ? "the scale is auto" : "the line is skipped";
+    for (const std::string& problem : read.problems)
+        std::fprintf(stderr, "tavrel: %s; %s\n", problem.c_str(), outcome);
     *settingsNote = welcomeNote(read);
     return read.settings.scale.value_or(LaunchOptions::autoScale);
 }

@@ -4,10 +4,11 @@
 //     scale = 3        # 1 to 8 (the window is 300x450 times this), or auto
 //
 // Blanks around the name and the value do not count, blank lines are skipped,
-// and a later line overrides an earlier one. A bad line drops the whole file,
-// so the game starts as if there were none (scale auto) and says why.
+// and a later line overrides an earlier one. A bad line is skipped and told:
+// it costs only itself, never the good lines around it.
 #include "app/settings.hpp"
 
+#include <optional>
 #include <system_error>
 
 #include "app/command_line.hpp"
@@ -26,22 +27,35 @@ std::string_view trimmed(std::string_view text) {
 constexpr std::size_t settingsSizeLimit = std::size_t{1} << 20;
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// Empty when the line is good or holds nothing. What the player wrote is
+struct LineProblem {
+    std::string reason;       // what the player wrote, quoted short and escaped
+    const char* shortReason;  // a few words for the welcome block
+};
+
+// None when the line is good or holds nothing. What the player wrote is
 // quoted short and escaped: the file may hold anything.
-std::string readLine(std::string_view line, Settings& settings) {
+std::optional<LineProblem> readLine(std::string_view line, Settings& settings) {
     line = trimmed(line.substr(0, line.find('#')));
-    if (line.empty()) return {};
+    if (line.empty()) return std::nullopt;
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) {
-        return files::quotedShort(line).append(" is not a setting (name = value)");
+        return LineProblem{files::quotedShort(line).append(" is not a setting (name = value)"),
+                           "not name = value"};
     }
     const std::string_view name = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
-    if (name != "scale") return std::string("unknown setting ").append(files::quotedShort(name));
-    settings.scale = parseScale(value);
-    if (!settings.scale)
-        return std::string("scale takes 1 to 8 or auto, not ").append(files::quotedShort(value));
-    return {};
+    if (name != "scale") {
+        return LineProblem{std::string("unknown setting ").append(files::quotedShort(name)),
+                           "no such setting"};
+    }
+    const std::optional<int> scale = parseScale(value);
+    if (!scale) {
+        return LineProblem{
+            std::string("scale takes 1 to 8 or auto, not ").append(files::quotedShort(value)),
+            "scale 1-8 or auto"};
+    }
+    settings.scale = scale;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -55,19 +69,21 @@ SettingsRead parseSettings(std::string_view text) {
         const auto end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        std::string problem = readLine(line, read.settings);
-        if (!problem.empty()) {
-            return SettingsRead{
-                {}, "line " + std::to_string(lineNumber) + ": " + problem, lineNumber};
+        const std::optional<LineProblem> problem = readLine(line, read.settings);
+        if (!problem) continue;
+        read.problems.push_back("line " + std::to_string(lineNumber) + ": " + problem->reason);
+        if (read.badLine == 0) {
+            read.badLine = lineNumber;
+            read.shortReason = problem->shortReason;
         }
     }
     return read;
 }
 
 std::string welcomeNote(const SettingsRead& read) {
-    if (read.problem.empty()) return {};
+    if (read.problems.empty()) return {};
     if (read.badLine == 0) return "Cannot be read";
-    return "Error in Line(" + std::to_string(read.badLine) + ")";
+    return "Line(" + std::to_string(read.badLine) + ") " + read.shortReason;
 }
 
 SettingsRead readSettingsFile(const std::filesystem::path& file) {
@@ -77,9 +93,12 @@ SettingsRead readSettingsFile(const std::filesystem::path& file) {
         std::filesystem::file_type::not_found)
         return {};
     std::string text, failure;
-    if (!files::readRegularFile(files::utf8Of(file), settingsSizeLimit, &text, &failure))
-        return SettingsRead{{}, files::utf8Of(file) + ": cannot be read (" + failure + ")"};
+    if (!files::readRegularFile(files::utf8Of(file), settingsSizeLimit, &text, &failure)) {
+        SettingsRead unread;
+        unread.problems.push_back(files::utf8Of(file) + ": cannot be read (" + failure + ")");
+        return unread;
+    }
     SettingsRead read = parseSettings(text);
-    if (!read.problem.empty()) read.problem = files::utf8Of(file) + " " + read.problem;
+    for (std::string& problem : read.problems) problem.insert(0, files::utf8Of(file) + " ");
     return read;
 }

@@ -3,9 +3,12 @@
 #include "app/watch.hpp"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <span>
 #include <utility>
 
+#include "app/command_line.hpp"
 #include "app/move_line.hpp"
 #include "game/move_command.hpp"
 #include "game/tavrel.hpp"
@@ -23,6 +26,28 @@ constexpr int keySpace = keyCodeOf("KEY_SPACE");
 constexpr int keyQ = keyCodeOf("KEY_Q");
 constexpr int keyN = keyCodeOf("KEY_N");
 constexpr int keyR = keyCodeOf("KEY_R");
+// Keypad + and -, or the arrows up and down: faster and slower.
+constexpr std::array fasterKeys{keyCodeOf("KEY_ADD"), keyCodeOf("KEY_UP")};
+constexpr std::array slowerKeys{keyCodeOf("KEY_SUBTRACT"), keyCodeOf("KEY_DOWN")};
+
+// The speeds the keys step through, each about twice the one before, over the
+// whole range --speed takes; a speed given between two steps goes to the next.
+constexpr std::array speedSteps{LaunchOptions::slowestSpeed, 2, 4, 8, 15, 30, 60, 125, 250, 500,
+                                LaunchOptions::fastestSpeed};
+
+int fasterThan(int speed) {
+    const auto step = std::upper_bound(speedSteps.begin(), speedSteps.end(), speed);
+    return step != speedSteps.end() ? *step : speed;
+}
+
+int slowerThan(int speed) {
+    const auto step = std::lower_bound(speedSteps.begin(), speedSteps.end(), speed);
+    return step != speedSteps.begin() ? *(step - 1) : speed;
+}
+
+bool anyPushed(std::span<const int> keys) {
+    return std::any_of(keys.begin(), keys.end(), [](int key) { return Keyobs::isPushed(key); });
+}
 
 // Where the welcome block stands, which a watched game does not show: none of
 // its keys would work. Clear of the congratulation block below it.
@@ -75,6 +100,7 @@ void LineWatcher::drawBlock(const Tavrel& game) const {
             line(view::lineColumn, std::to_string(movesPerSecond_) + "/s, [Space] Pause",
                  view::white);
         }
+        line(view::lineColumn, "[+],[-] Faster, slower", view::white);
     } else {
         line(view::lineColumn, "Line over: " + moves(movesMade_), view::white);
         // A line of moves the board never allowed would look like a game standing still.
@@ -120,6 +146,8 @@ ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
         return ScanOutcome::endScan;
     }
     if (Keyobs::isPushed(keySpace)) paused_ = !paused_;
+    if (anyPushed(fasterKeys)) movesPerSecond_ = fasterThan(movesPerSecond_);
+    if (anyPushed(slowerKeys)) movesPerSecond_ = slowerThan(movesPerSecond_);
     if (!paused_ && next_ < line_.size()) playDueMoves(game);
     return ScanOutcome::carryOn;
 }

@@ -1,6 +1,7 @@
 // Watching a line of play: the game of a seed plays a line of commands by
 // itself in the window, at a set number of moves a second, under a block that
-// says so. Space pauses and resumes, Escape or Q quits; the end of the line
+// says so. Space pauses and resumes, keypad + and - (or the arrows up and
+// down) make it faster and slower, Escape or Q quits; the end of the line
 // stays on screen. R hands the seed's game to the player from its start, N a
 // new game of a typed seed, as in play.
 #pragma once

@@ -1,6 +1,6 @@
-// libFuzzer target for the settings file: any text must be read, or refused by
-// a line that exists with every setting dropped; a refusal quotes what it shows
-// short and escaped, and the file read from disk says what the text says.
+// libFuzzer target for the settings file: any text must be read, its bad lines
+// each told by a line that exists; a refusal quotes what it shows short and
+// escaped, and the file read from disk says what the text says.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +24,8 @@ int lineCount(std::string_view text) {
 }
 
 bool sameRead(const SettingsRead& a, const SettingsRead& b) {
-    return a.settings.scale == b.settings.scale && a.problem == b.problem && a.badLine == b.badLine;
+    return a.settings.scale == b.settings.scale && a.problems == b.problems &&
+           a.badLine == b.badLine && a.shortReason == b.shortReason;
 }
 
 }  // namespace
@@ -39,20 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsRead read = parseSettings(text);
     const std::string_view lines =
         text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text;
-    if (read.problem.empty()) {
+    if (read.settings.scale && (*read.settings.scale < 0 || *read.settings.scale > 8)) std::abort();
+    if (read.problems.empty()) {
         if (read.badLine != 0 || !welcomeNote(read).empty()) std::abort();
-        if (read.settings.scale && (*read.settings.scale < 0 || *read.settings.scale > 8))
-            std::abort();
     } else {
-        // A bad line drops the whole file and names a line that is there.
-        if (read.settings.scale || read.badLine < 1 || read.badLine > lineCount(lines))
+        // The first bad line is one that is there, and the welcome names it.
+        if (read.badLine < 1 || read.badLine > lineCount(lines)) std::abort();
+        if (!welcomeNote(read).starts_with("Line(" + std::to_string(read.badLine) + ") "))
             std::abort();
-        if (welcomeNote(read) != "Error in Line(" + std::to_string(read.badLine) + ")")
-            std::abort();
-        // Whatever the file holds, the message is one short line of plain text.
-        if (read.problem.size() > 200 || !std::all_of(read.problem.begin(), read.problem.end(),
-                                                      [](char c) { return c >= 0x20 && c < 0x7F; }))
-            std::abort();
+        // Whatever the file holds, each message is one short line of plain text.
+        for (const std::string& problem : read.problems) {
+            if (problem.size() > 200 || !std::all_of(problem.begin(), problem.end(),
+                                                     [](char c) { return c >= 0x20 && c < 0x7F; }))
+                std::abort();
+        }
     }
     // A byte order mark in front changes nothing.
     if (!text.starts_with(byteOrderMark) &&
@@ -61,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     scratch->write(data, size);
     SettingsRead fromFile = readSettingsFile(scratch->path());
-    if (!fromFile.problem.empty()) {
+    for (std::string& problem : fromFile.problems) {
         const std::string prefix = scratch->path() + " ";
-        if (!fromFile.problem.starts_with(prefix)) std::abort();
-        fromFile.problem.erase(0, prefix.size());
+        if (!problem.starts_with(prefix)) std::abort();
+        problem.erase(0, prefix.size());
     }
     if (!sameRead(fromFile, read)) std::abort();
     return 0;

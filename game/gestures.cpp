@@ -49,23 +49,17 @@ std::optional<char> PointerGestures::follow(const GameState& game,
     if (from == to) return tap(game, to);
     // A drag: from where the press began to where it was let go.
     selected_.reset();
-    fedByTap_ = false;
     if (!holdsTile(game, from)) return std::nullopt;
     return moveBetween(game, from, to);
 }
 
 std::optional<char> PointerGestures::tap(const GameState& game, BoardPlace place) {
-    const bool afterFeedingTap = std::exchange(fedByTap_, false);
-    // The stream's tile has one place to go: a tap on it feeds at once.
+    // The stream's tile has one place to go: a tap on it feeds at once, and
+    // that gesture is over; the next tap starts a new one.
     if (place.area == Area::stream) {
         selected_.reset();
-        fedByTap_ = rules::canFeed(game);
         return feedCommand;
     }
-    // Deliberate: a tap on the stack right after a tap on the stream that fed
-    // ends that stream -> stack gesture; it picks no tile, so the two taps
-    // make one feed, as a drag from the stream to the stack does.
-    if (afterFeedingTap && place.area == Area::stack) return std::nullopt;
     if (selected_) {
         const BoardPlace from = *std::exchange(selected_, std::nullopt);
         // A second tap on the picked tile puts it down again.
@@ -79,7 +73,6 @@ std::optional<char> PointerGestures::tap(const GameState& game, BoardPlace place
 void PointerGestures::forget() {
     pressedOn_.reset();
     selected_.reset();
-    fedByTap_ = false;
 }
 
 std::optional<BoardPlace> PointerGestures::selected(const GameState& game) const {

@@ -28,7 +28,6 @@ private:
 
     std::optional<BoardPlace> pressedOn_;  // where the press under way began
     std::optional<BoardPlace> selected_;
-    bool fedByTap_ = false;  // the last tap was on the stream, and fed
 };
 
 // The move that takes a tile from one area to the other, as a command

@@ -46,13 +46,17 @@ void chargeMove(GameState& game) { game.score = rules::afterMoveCost(game.score)
 
 namespace rules {
 
+bool canMake(const GameState& game, const MoveCommand& move) {
+    return !game.cleared && canMake(game.stackCount, game.registers, move);
+}
+
 std::optional<MovePlaces> placesOf(const GameState& game, const MoveCommand& move) {
     if (game.cleared) return std::nullopt;
     return placesOf(game.stackCount, game.registers, move);
 }
 
 void pushRegister(GameState& game, int r) {
-    if (!placesOf(game, {MoveKind::push, r})) return;
+    if (!canMake(game, {MoveKind::push, r})) return;
     putOnStack(game, game.registers[r]);
     game.registers[r] = 0;
     chargeMove(game);
@@ -60,13 +64,13 @@ void pushRegister(GameState& game, int r) {
 }
 
 void popRegister(GameState& game, int r) {
-    if (!placesOf(game, {MoveKind::pop, r})) return;
+    if (!canMake(game, {MoveKind::pop, r})) return;
     game.registers[r] = takeFromStack(game);
     chargeMove(game);
     game.played = true;
 }
 
-bool canFeed(const GameState& game) { return placesOf(game, {MoveKind::feed, 0}).has_value(); }
+bool canFeed(const GameState& game) { return canMake(game, {MoveKind::feed, 0}); }
 
 void feed(GameState& game, TileSource& tiles) {
     if (!canFeed(game)) return;

@@ -61,8 +61,9 @@ void mergeRegisters(GameState& game, TileSource& tiles);
 void fillStream(GameState& game, TileSource& tiles);
 // The move of a command character's row (see game/commands.hpp).
 void makeMove(GameState& game, TileSource& tiles, const MoveCommand& move);
-// The places a move takes its tile from and puts it to; none when it cannot
-// be made (a cleared game makes none).
+// Whether the move can be made (a cleared game makes none), and the places it
+// takes its tile from and puts it to; none when it cannot be made.
+bool canMake(const GameState& game, const MoveCommand& move);
 std::optional<MovePlaces> placesOf(const GameState& game, const MoveCommand& move);
 // The board, score and marks of a fresh game, the rolls from the seed's start
 // again, and the stream rolled anew. The stack's storage keeps its length.

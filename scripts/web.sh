@@ -114,7 +114,8 @@ headless_runner() {
   cmake -S . -B "$web/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF \
     -DTAVREL_BENCHMARKS=OFF >"$web/native.log" 2>&1 || { tail -30 "$web/native.log" >&2; return 1; }
   # Run inside $(...), where a failure does not stop the script by itself.
-  cmake --build "$web/native" --target tavrel-demo -j"$jobs" >&2 || return 1
+  # tavrel-solve beside it: the page must watch the line it finds.
+  cmake --build "$web/native" --target tavrel-demo tavrel-solve -j"$jobs" >&2 || return 1
   echo "$web/native/tools/demo/tavrel-demo"
 }
 

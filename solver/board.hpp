@@ -64,13 +64,16 @@ struct Board {
     }
 
     // The rules' merging pair merges into its first register. Returns the code
-    // formed, or 0 when no pair is equal.
-    Code merge() {
-        const auto pair = rules::mergingPair(registers);
-        if (!pair) return 0;
-        ++registers[pair->first];
-        registers[pair->second] = 0;
-        return registers[pair->first];
+    // formed, or 0 when no pair is equal. The rules' own mergingPair costs the
+    // search a few per cent; the check below the class keeps the two one.
+    constexpr Code merge() {
+        for (const auto& [a, b] : rules::mergePairs) {
+            if (registers[a] == 0 || registers[a] != registers[b]) continue;
+            ++registers[a];
+            registers[b] = 0;
+            return registers[a];
+        }
+        return 0;
     }
     bool won() const { return rules::holdsWin(registers, winningCode); }
     bool operator==(const Board&) const = default;
@@ -85,5 +88,23 @@ struct Board {
         return static_cast<std::uint16_t>(a << 8 | b << 4 | c);
     }
 };
+
+// The packed merge takes the rules' pair, on every board of small tiles.
+static_assert([] {
+    for (int x = 0; x < 64; ++x) {
+        Board board;
+        board.registers = {Code(x & 3), Code(x >> 2 & 3), Code(x >> 4)};
+        const Board before = board;
+        const auto pair = rules::mergingPair(before.registers);
+        const Code formed = board.merge();
+        if (!pair) {
+            if (formed != 0 || !(board == before)) return false;
+        } else if (formed != before.registers[pair->first] + 1 ||
+                   board.registers[pair->first] != formed || board.registers[pair->second] != 0) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 }  // namespace solver

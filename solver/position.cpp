@@ -46,7 +46,7 @@ void Position::apply(char command) {
     if (row != nullptr && row->kind == CommandKind::restart) return restart();
     if (cleared_ || row == nullptr || row->kind != CommandKind::move) return;
     const MoveCommand move = row->move;
-    if (!rules::placesOf(board_.count, board_.registers, move)) return;
+    if (!rules::canMake(board_.count, board_.registers, move)) return;
     switch (move.kind) {
         case MoveKind::push:
             board_.push(move.reg);

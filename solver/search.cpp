@@ -12,8 +12,6 @@
 namespace solver {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr char popCommand[registerCount] = {commandOf(MoveCommand{MoveKind::pop, 0}),
                                             commandOf(MoveCommand{MoveKind::pop, 1}),
                                             commandOf(MoveCommand{MoveKind::pop, 2})};
@@ -173,14 +171,15 @@ struct Node {
 // and the last 1024s are built with little room: lighter on tile count, so
 // tiles wait and merge in one go, heavier on buried tiles, and heavier still on
 // the score while few 1024s are kept and the stack has room to spare.
+// Whole numbers, so every machine ranks boards alike.
 struct Weights {
-    double perTile;
-    double perBuriedStep;
-    double perPoint;
+    std::int64_t perTile;
+    std::int64_t perBuriedStep;
+    std::int64_t perPoint;
 };
-constexpr Weights quickWeights{150.0, 10.0, 0.0};
-constexpr Weights roomyWeights{60.0, 75.0, 25.0};
-constexpr Weights scoreWeights{60.0, 75.0, 20.0};
+constexpr Weights quickWeights{150, 10, 0};
+constexpr Weights roomyWeights{60, 75, 25};
+constexpr Weights scoreWeights{60, 75, 20};
 constexpr int roomyThousands = 5;
 
 // Two neighbouring places of the stack, as one byte: the lower place in the
@@ -201,7 +200,7 @@ constexpr std::array<PlacePair, 256> placePairs = [] {
 
 // Higher is better. A stack that grows smaller towards the top takes every new
 // tile; a smaller tile under a larger one is buried until the larger one leaves.
-double evaluate(const Node& node, const Weights& weights, Code next) {
+std::int64_t evaluate(const Node& node, const Weights& weights, Code next) {
     // Empty places read as 0 and never rise above the top tile.
     std::int32_t value = 0;
     std::int32_t buried = 0;
@@ -215,7 +214,7 @@ double evaluate(const Node& node, const Weights& weights, Code next) {
     const bool mergesNext =
         node.count > 0 && next == ((node.stack >> (4 * (node.count - 1))) & 15u);
     return value - weights.perTile * node.count - weights.perBuriedStep * buried +
-           (mergesNext ? 60.0 : 0.0) + weights.perPoint * static_cast<double>(node.score);
+           (mergesNext ? 60 : 0) + weights.perPoint * node.score;
 }
 
 // The 1024s kept on the stack for the score.
@@ -228,12 +227,14 @@ int keptThousands(const Node& node) {
     return 16 - std::popcount(differs & everyPlace);
 }
 
+// Work, not time: a limit in closures ends the search at the same place on
+// every machine, so a seed's line never depends on how fast it is found.
 struct Limits {
-    Clock::time_point deadline;
-    bool timed;
+    const Closure& closure;
+    std::uint64_t workLimit;  // closures; 0: none
     const std::atomic<bool>* cancel;
     bool over() const {
-        return (timed && Clock::now() >= deadline) ||
+        return (workLimit > 0 && closure.runs >= workLimit) ||
                (cancel != nullptr && cancel->load(std::memory_order_relaxed));
     }
 };
@@ -419,9 +420,14 @@ private:
             ranked.push_back({evaluate(candidates[i], weights, future.at(candidates[i].used)), i});
         }
         kept.clear();
-        std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(width),
-                         ranked.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Equal values go by their place, and the kept keep their order: the
+        // standard libraries' selections differ in both, and so would the line.
+        const auto keep = ranked.begin() + static_cast<std::ptrdiff_t>(width);
+        std::nth_element(ranked.begin(), keep, ranked.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        std::sort(ranked.begin(), keep,
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
         for (std::size_t i = 0; i < width; ++i) kept.push_back(candidates[ranked[i].second]);
         candidates.swap(kept);
     }
@@ -491,7 +497,7 @@ private:
     std::vector<Node> nodes;  // every layer kept, one after the other
     std::vector<Node> candidates;
     std::vector<Node> kept;
-    std::vector<std::pair<double, std::size_t>> ranked;
+    std::vector<std::pair<std::int64_t, std::size_t>> ranked;
     std::vector<Seen> seen;
     std::uint32_t seenStamp = 0;
     std::int64_t bestScore = -1;
@@ -509,10 +515,9 @@ Solution solve(const Position& position, const Options& options) {
         solution.won = true;
         return solution;
     }
-    const Limits limits{Clock::now() + options.timeLimit, options.timeLimit.count() > 0,
-                        options.cancel};
     Future future(position);
     Closure closure;
+    const Limits limits{closure, options.workLimit, options.cancel};
     Beam beam(position, future, closure);
     const int effort = std::max(options.effort, 1);
 
@@ -531,6 +536,7 @@ Solution solve(const Position& position, const Options& options) {
             beam.playOn({6, 16 * scale, 64 * scale, 150'000 * scale}, limits, solution.searchBytes);
         if (played.won && (!best.won || played.score > best.score)) best = played;
     }
+    solution.work = closure.runs;
     if (!best.won) return solution;
 
     // The line is played on the position's rules once more: a search fault can

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -77,8 +76,10 @@ enum class Goal { win, score };
 struct Options {
     Goal goal = Goal::score;
     int effort = 1;  // 1 and up: wider searches, more time
-    // Zero: no limit. Otherwise the search returns its best by then.
-    std::chrono::milliseconds timeLimit{0};
+    // Zero: no limit. Otherwise the search returns its best once it has
+    // enumerated this many boards' moves between feeds: work, not time, so
+    // the answer is the same on every machine.
+    std::uint64_t workLimit = 0;
     // When set from another thread, the search returns its best so far.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -91,14 +92,16 @@ struct Solution {
     std::string line;
     // The most memory the search's tables held.
     std::size_t searchBytes = 0;
+    // The boards whose moves between feeds it enumerated: its work, which
+    // workLimit bounds.
+    std::uint64_t work = 0;
 };
 
 Solution solve(const Position& position, const Options& options);
 
-// The time a hint's search may take in the game. A quick search ends within a
-// few ms by its own bounds; this only stops one that something else slowed
-// down (a sanitizer build, a loaded machine) before a player takes it for a
-// hang. Cut off earlier, it would report a win as missing.
-inline constexpr std::chrono::milliseconds hintTimeLimit{500};
+// The work a hint's search may take in the game: some twenty times what a
+// quick search needs by its own bounds. It only stops one that would look like
+// a hang to a player; cut off earlier, it would report a win as missing.
+inline constexpr std::uint64_t hintWorkLimit = 500'000;
 
 }  // namespace solver

@@ -94,8 +94,15 @@ static_assert(helpListY + 20 * (helpListed + pointerHelp.size() - 1) < helpQuitY
 static_assert(addedListY + 20 * addedListed <= statusLineY,
               "the help's added commands run into the status line");
 
+// The moves, with their keys, in the free rows under the quit line.
+constexpr std::array moveHelp{view::feedAndMergeLine, view::popAndPushLine};
+constexpr int moveHelpY = helpQuitY + 20;
+static_assert(moveHelpY + 20 * (moveHelp.size() - 1) < helpPromptY,
+              "the moves run into the prompt");
+
 constexpr auto helpLines = [] {
-    std::array<view::TextLine, helpListed + addedListed + pointerHelp.size() + 3> lines{};
+    std::array<view::TextLine, helpListed + addedListed + pointerHelp.size() + moveHelp.size() + 3>
+        lines{};
     std::size_t next = 0;
     lines[next++] = {Tavrel::_InfoAreaPos, 40, "Help (Commands)", 0x80FF80};
     int y = helpListY;
@@ -109,6 +116,11 @@ constexpr auto helpLines = [] {
         y += 20;
     }
     lines[next++] = {view::lineColumn, helpQuitY, view::quitLine, view::grey};
+    y = moveHelpY;
+    for (const char* line : moveHelp) {
+        lines[next++] = {view::lineColumn, y, line, view::white};
+        y += 20;
+    }
     lines[next++] = {view::lineColumn, helpPromptY, "Press [5]", 0xFFF000};
     y = addedListY;
     for (std::size_t i = 0; i < commandTable.size(); ++i) {

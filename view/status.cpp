@@ -28,8 +28,14 @@ constexpr std::array welcomeLines{
 };
 constexpr int noticeY = 140;
 constexpr view::TextLine welcomeQuitLine{view::lineColumn, 260, view::quitLine, view::grey};
-// Added under the block's own lines, above the hint's place and the quit line.
-constexpr view::TextLine welcomeHintLine{view::lineColumn, 220, view::hintKeyLine, view::white};
+// Added in the rows the block leaves free: the goal under its keys, and the
+// moves with the hint's key above the quit line (narrower than the help's, to
+// fit beside the hint's key). The hint's own row is the last.
+constexpr view::TextLine goalLine{view::lineColumn, 100, "Goal: make a 2048 tile", view::white};
+constexpr view::TextLine welcomeFeedAndMerge{view::lineColumn, 220, "[2]Feed [5]Merge [S]Hint",
+                                             view::white};
+constexpr view::TextLine welcomePopAndPush{view::lineColumn, 240, "[9/6/3]Pop [7/4/1]Push",
+                                           view::white};
 constexpr int ownKeyMapY = noticeY + 20;
 constexpr view::TextLine settingsHeadline{view::headlineColumn, 180, "Settings:", 0xAAFFAA};
 constexpr int settingsProblemY = 200;
@@ -55,12 +61,15 @@ void Tavrel::drawWelcome() {
     // An empty notice (a key map without bindings) leaves its line blank.
     if (!notice.empty()) view::drawText(view::lineColumn, noticeY, notice, view::white);
     view::drawLine(welcomeQuitLine);
-    view::drawLine(welcomeHintLine);
 }
 
 namespace view {
 
-void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsProblem) {
+void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsProblem,
+                      bool hintInItsRow) {
+    drawLine(goalLine);
+    drawLine(welcomeFeedAndMerge);
+    if (!hintInItsRow) drawLine(welcomePopAndPush);
     if (!ownKeyMap.empty()) drawText(lineColumn, ownKeyMapY, "from " + ownKeyMap, white);
     if (settingsProblem.empty()) return;
     drawLine(settingsHeadline);

@@ -20,7 +20,11 @@ inline constexpr int lineColumn = 100;
 // The help's labels of these commands stand on the other screens too.
 inline constexpr const char* quitLine = commandOf(CommandKind::quit).helpLabel;
 inline constexpr const char* tutorialLine = commandOf(CommandKind::tutorial).helpLabel;
-inline constexpr const char* hintKeyLine = commandOf(CommandKind::hint).helpLabel;
+
+// The four moves with the keys of the shipped key map (the keypad), as the
+// help lists them under its quit line.
+inline constexpr const char* feedAndMergeLine = "[2] Feed  [5] Merge";
+inline constexpr const char* popAndPushLine = "[9/6/3] Pop [7/4/1] Push";
 
 struct TextLine {
     int x;

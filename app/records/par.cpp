@@ -4,7 +4,6 @@
 #include "app/records/par.hpp"
 
 #include <charconv>
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -18,9 +17,10 @@ namespace records {
 namespace {
 
 constexpr std::size_t cacheSizeLimit = 16u << 20;
-// A score search takes some 100 ms and ends by its own bounds; this only stops
-// one that a loaded machine slowed down. Its result is then not kept.
-constexpr std::chrono::milliseconds searchLimit{2000};
+// A score search takes some 100 ms (under 100,000 closures) and ends by its own
+// bounds; this only stops one that would look like a hang. A limit in work,
+// not time, gives every machine the same par. A search cut short is not kept.
+constexpr std::uint64_t searchWorkLimit = 2'500'000;
 
 std::string cacheLine(std::uint32_t seed, std::int64_t score) {
     return "par\tseed=" + std::to_string(seed) + "\tscore=" + std::to_string(score) +
@@ -69,11 +69,10 @@ std::optional<std::int64_t> ParBook::parOf(std::uint32_t seed) {
     if (const auto found = known_.find(seed); found != known_.end()) return found->second;
     solver::Options options;
     options.goal = solver::Goal::score;
-    options.timeLimit = searchLimit;
-    const auto start = std::chrono::steady_clock::now();
+    options.workLimit = searchWorkLimit;
     const solver::Solution solution = solver::solve(solver::Position(seed), options);
     if (!solution.won) return std::nullopt;
-    if (std::chrono::steady_clock::now() - start >= searchLimit) return solution.finalScore;
+    if (solution.work >= searchWorkLimit) return solution.finalScore;
     known_[seed] = solution.finalScore;
     if (cache_) {
         // The cache is a convenience: a failed write costs only a search next time.

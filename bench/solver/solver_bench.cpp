@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr int hintLimitMs = static_cast<int>(solver::hintTimeLimit.count());
-
-solver::Options options(solver::Goal goal, int effort, int limitMs = 0) {
-    return {goal, effort, std::chrono::milliseconds(limitMs), nullptr};
+solver::Options options(solver::Goal goal, int effort, std::uint64_t workLimit = 0) {
+    return {goal, effort, workLimit, nullptr};
 }
 
 // One seed an iteration, going round the seeds from 0.
@@ -110,13 +108,14 @@ std::vector<solver::Position> midGamePositions() {
     return positions;
 }
 
-// A hint as the game asks for it, with the game's time limit.
+// A hint as the game asks for it, with the game's work limit.
 void Hint(benchmark::State& state, solver::Goal goal) {
     static const std::vector<solver::Position> positions = midGamePositions();
     std::size_t next = 0;
     std::int64_t won = 0;
     for (auto _ : state) {
-        const auto solution = solver::solve(positions[next], options(goal, 1, hintLimitMs));
+        const auto solution =
+            solver::solve(positions[next], options(goal, 1, solver::hintWorkLimit));
         won += solution.won;
         next = (next + 1) % positions.size();
     }
@@ -136,7 +135,7 @@ void HintRun(benchmark::State& state, solver::Goal goal) {
         won = 0;
         for (const auto& position : positions) {
             const double before = threadMilliseconds();
-            won += solver::solve(position, options(goal, 1, hintLimitMs)).won;
+            won += solver::solve(position, options(goal, 1, solver::hintWorkLimit)).won;
             times.push_back(threadMilliseconds() - before);
         }
     }

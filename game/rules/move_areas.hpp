@@ -29,21 +29,18 @@ inline constexpr std::array moveAreas{
 static_assert(
     [] {
         for (std::size_t i = 0; i < moveAreas.size(); ++i) {
+            if (static_cast<std::size_t>(moveAreas[i].kind) != i) return false;
             for (std::size_t j = i + 1; j < moveAreas.size(); ++j) {
-                if (moveAreas[i].kind == moveAreas[j].kind) return false;
                 if (moveAreas[i].from == moveAreas[j].from && moveAreas[i].to == moveAreas[j].to)
                     return false;
             }
         }
         return true;
     }(),
-    "a move, or a way between two areas, has two rows");
+    "the rows stand in the order of the moves' kinds, each way between two areas once");
 
 constexpr const MoveAreas& areasOf(MoveKind kind) {
-    for (const MoveAreas& row : moveAreas) {
-        if (row.kind == kind) return row;
-    }
-    throw "every move has a row";  // unreachable: a compile error in a constant
+    return moveAreas[static_cast<std::size_t>(kind)];
 }
 
 // The move that takes a tile from one area to the other; none where none does.
@@ -81,39 +78,54 @@ constexpr bool holdsTile(int stackCount, const Registers& registers, BoardArea a
     return false;
 }
 
-// The places a move takes its tile from and puts it to, on a board of that
-// many stack tiles and those registers; none when the move cannot be made
-// there. A cleared game is the caller's to refuse.
+// Whether a place has room for the tile a move brings.
 template <class Registers>
-constexpr std::optional<MovePlaces> placesOf(int stackCount, const Registers& registers,
-                                             const MoveCommand& move) {
-    const MoveAreas& areas = areasOf(move.kind);
-    if (areas.from == BoardArea::registers && areas.to == BoardArea::registers) {
-        const auto pair = mergingPair(registers);
-        if (!pair) return std::nullopt;
-        return MovePlaces{{BoardArea::registers, pair->second},
-                          {BoardArea::registers, pair->first}};
+constexpr bool hasRoom(int stackCount, const Registers& registers, BoardArea area, int reg) {
+    switch (area) {
+        case BoardArea::stack: return stackCount < stackLimit;
+        case BoardArea::registers: return reg >= 0 && reg < registerCount && registers[reg] == 0;
+        case BoardArea::stream:
+        case BoardArea::none: return false;
     }
-    if (!holdsTile(stackCount, registers, areas.from, move.reg)) return std::nullopt;
+    return false;
+}
+
+// Whether a move can be made on a board of that many stack tiles and those
+// registers. A cleared game is the caller's to refuse.
+template <class Registers>
+constexpr bool canMake(int stackCount, const Registers& registers, const MoveCommand& move) {
+    const MoveAreas& areas = areasOf(move.kind);
+    // Two registers: the merge, which takes its own pair.
+    if (areas.from == BoardArea::registers && areas.to == BoardArea::registers)
+        return mergingPair(registers).has_value();
     // The stream's tile comes on only while every register is empty.
     if (areas.from == BoardArea::stream) {
         for (int r = 0; r < registerCount; ++r) {
-            if (registers[r] != 0) return std::nullopt;
+            if (registers[r] != 0) return false;
         }
     }
-    MovePlaces places{{areas.from, 0}, {areas.to, 0}};
-    if (areas.from == BoardArea::stack) places.from.index = stackCount - 1;
-    if (areas.from == BoardArea::registers) places.from.index = move.reg;
-    if (areas.to == BoardArea::stack) {
-        if (stackCount >= stackLimit) return std::nullopt;
-        places.to.index = stackCount;
+    return holdsTile(stackCount, registers, areas.from, move.reg) &&
+           hasRoom(stackCount, registers, areas.to, move.reg);
+}
+
+// The places a move takes its tile from and puts it to; none when it cannot be
+// made there.
+template <class Registers>
+constexpr std::optional<MovePlaces> placesOf(int stackCount, const Registers& registers,
+                                             const MoveCommand& move) {
+    if (!canMake(stackCount, registers, move)) return std::nullopt;
+    const MoveAreas& areas = areasOf(move.kind);
+    if (areas.from == BoardArea::registers && areas.to == BoardArea::registers) {
+        const auto pair = *mergingPair(registers);
+        return MovePlaces{{BoardArea::registers, pair.second}, {BoardArea::registers, pair.first}};
     }
-    if (areas.to == BoardArea::registers) {
-        if (move.reg < 0 || move.reg >= registerCount || registers[move.reg] != 0)
-            return std::nullopt;
-        places.to.index = move.reg;
-    }
-    return places;
+    // A tile leaves the stack's top, or lands above it.
+    const auto indexIn = [&](BoardArea area, bool leaving) {
+        if (area == BoardArea::stack) return leaving ? stackCount - 1 : stackCount;
+        return area == BoardArea::registers ? move.reg : 0;
+    };
+    return MovePlaces{{areas.from, indexIn(areas.from, true)},
+                      {areas.to, indexIn(areas.to, false)}};
 }
 
 }  // namespace rules

@@ -133,6 +133,10 @@ struct SdlBackend::Session {
     // Enter keys whose push went to the window (Alt+Enter); the game sees them
     // up until they are released, even if Alt goes first.
     std::bitset<SDL_NUM_SCANCODES> keptFromGame;
+    // Keys that went down since the last keyboard snapshot: the next one shows
+    // them down even when they are up again by then, so a press quicker than a
+    // frame still counts; the one after shows them as they stand.
+    std::bitset<SDL_NUM_SCANCODES> pressedUnseen;
     Size largestInside;              // the window may not grow beyond this
     bool closing = false;            // stays set: every later ProcessMessage reports it
     bool stale = true;               // the window does not show the canvas as it stands
@@ -236,6 +240,8 @@ struct SdlBackend::Session {
                                        (event.key.keysym.mod & KMOD_ALT) != 0;
                     keptFromGame.set(scancode);
                     if (fresh) toggleFullscreen();
+                } else if (event.key.keysym.scancode < SDL_NUM_SCANCODES) {
+                    pressedUnseen.set(event.key.keysym.scancode);
                 }
                 break;
             case SDL_KEYUP:
@@ -342,6 +348,7 @@ struct SdlBackend::Session {
     void forgetKeystrokes() {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        pressedUnseen.reset();
         unseenChanges.clear();
     }
 
@@ -529,8 +536,8 @@ int SdlBackend::clearDrawScreen(const DxRect* rect) {
     return 0;
 }
 
-// The keys held at this moment, nothing more: a press and release that both
-// fall between two snapshots is not seen, as the game expects.
+// The keys held at this moment, and those pressed since the last snapshot even
+// if let go again: a press between two snapshots counts as one.
 int SdlBackend::getHitKeyStateAll(char* keyStates) {
     std::memset(keyStates, 0, 256);
     if (!session_) return -1;
@@ -550,8 +557,10 @@ int SdlBackend::getHitKeyStateAll(char* keyStates) {
         const int code = session.keyCodes[scancode];
         const bool forWindow = session.keptFromGame.test(scancode) ||
                                (withAlt && isEnter(static_cast<SDL_Scancode>(scancode)));
-        if (code > 0 && held[scancode] != 0 && !forWindow) keyStates[code] = 1;
+        const bool down = held[scancode] != 0 || session.pressedUnseen.test(scancode);
+        if (code > 0 && down && !forWindow) keyStates[code] = 1;
     }
+    session.pressedUnseen.reset();
     session.showPageKey(keyStates);
     return 0;
 }

@@ -295,7 +295,7 @@ TEST(EntryRoutine, TheWelcomeBlockNamesTheOwnKeyMapAndASettingsProblem) {
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_NUMPAD2 = 2\n");
     testsupport::DemoRunOptions options;
-    options.entry = [] { runEntryRoutine({"~/.config/tavrel", "Error in Line(2)"}); };
+    options.entry = [] { runEntryRoutine({"~/.config/tavrel", "Line(2) no such setting"}); };
     const DemoResult run = runDemoScript(folder, "-\nKEY_NUMPAD2\n-\n", options);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto frames = framesOf(run.trace);
@@ -303,7 +303,7 @@ TEST(EntryRoutine, TheWelcomeBlockNamesTheOwnKeyMapAndASettingsProblem) {
     const std::vector<std::string> notes = {
         "DrawString 100 160 \"from ~/.config/tavrel\" 0xFFFFFF 0x000000",
         "DrawString 80 180 \"Settings:\" 0xAAFFAA 0x000000",
-        "DrawString 100 200 \"Error in Line(2)\" 0xFFFFFF 0x000000",
+        "DrawString 100 200 \"Line(2) no such setting\" 0xFFFFFF 0x000000",
     };
     for (std::size_t frame = 0; frame < frames.size(); ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame + 1));
@@ -312,6 +312,41 @@ TEST(EntryRoutine, TheWelcomeBlockNamesTheOwnKeyMapAndASettingsProblem) {
             EXPECT_EQ(std::count(frames[frame].begin(), frames[frame].end(), note), frame < 2)
                 << note;
         }
+    }
+}
+
+// The welcome block states the goal and the four moves with their keys in the
+// rows it leaves free; a hint asked before the first move takes the row of
+// the last line of moves, and every added line goes with the first move.
+TEST(EntryRoutine, TheWelcomeBlockStatesTheGoalAndTheMoves) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_NUMPAD2 = 2\nKEY_S = S\n");
+    const DemoResult run = runDemoScript(folder, "-\nKEY_S\n-\nKEY_NUMPAD2\n-\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto frames = framesOf(run.trace);
+    ASSERT_EQ(frames.size(), 5u);
+    const std::string goal = "DrawString 100 100 \"Goal: make a 2048 tile\" 0xFFFFFF 0x000000";
+    const std::string feedAndMerge =
+        "DrawString 100 220 \"[2]Feed [5]Merge [S]Hint\" 0xFFFFFF 0x000000";
+    const std::string popAndPush =
+        "DrawString 100 240 \"[9/6/3]Pop [7/4/1]Push\" 0xFFFFFF 0x000000";
+    const auto shows = [&](std::size_t frame, const std::string& line) {
+        return std::count(frames[frame].begin(), frames[frame].end(), line) == 1;
+    };
+    const auto hinted = [&](std::size_t frame) {
+        return std::any_of(frames[frame].begin(), frames[frame].end(), [](const std::string& line) {
+            return line.starts_with("DrawString 100 240 \"Hint: ");
+        });
+    };
+    // frames: the start, S pushed, the hint shown, the feed pushed, after it
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        const bool welcome = frame < 4;
+        EXPECT_EQ(shows(frame, goal), welcome);
+        EXPECT_EQ(shows(frame, feedAndMerge), welcome);
+        EXPECT_EQ(hinted(frame), frame == 2 || frame == 3);
+        EXPECT_EQ(shows(frame, popAndPush), welcome && !hinted(frame));
     }
 }
 

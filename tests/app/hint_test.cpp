@@ -202,8 +202,10 @@ TEST(Hints, NameALegalMoveOfAWinningLineMarkItAndCostNothing) {
         EXPECT_FALSE(samePosition(moved, position)) << "the hinted move " << *move << " is refused";
         EXPECT_TRUE(solver::solve(moved, {solver::Goal::win}).won);
 
-        // The hint is drawn over the unchanged board: no score, no flag, no tile moved.
-        const std::vector<std::string> board = drawnLines(before);
+        // The hint is drawn over the unchanged board: no score, no flag, no tile
+        // moved; on the welcome block, it takes the row of the last line of moves.
+        std::vector<std::string> board = drawnLines(before);
+        std::erase(board, "DrawString 100 240 \"[9/6/3]Pop [7/4/1]Push\" 0xFFFFFF 0x000000");
         const std::vector<std::string> withHint = drawnLines(shown);
         ASSERT_GE(withHint.size(), board.size());
         EXPECT_EQ(std::vector<std::string>(withHint.begin(), withHint.begin() + board.size()),
@@ -393,7 +395,7 @@ public:
             if (strayed_) {
                 solver::Options quickWin;
                 quickWin.goal = solver::Goal::win;
-                quickWin.timeLimit = solver::hintTimeLimit;
+                quickWin.workLimit = solver::hintWorkLimit;
                 const std::string line = solver::solve(position_, quickWin).line;
                 searchedAgain_ += !line.empty() && line.front() == *move;
             }

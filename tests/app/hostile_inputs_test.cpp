@@ -140,6 +140,7 @@ void expectRows(const std::vector<Row>& rows) {
 TEST(HostileInputs, TheSettingsFileIsReadLikeTheKeyMapAndTheGameGoesOn) {
     const std::string settingsSays = "tavrel/settings.txt: cannot be read (";
     const std::string scaleAuto = "; the scale is auto\n";
+    const std::string lineSkipped = "; the line is skipped\n";
     expectRows({
         {"settings.txt",
          "a FIFO no one writes to",
@@ -166,18 +167,18 @@ TEST(HostileInputs, TheSettingsFileIsReadLikeTheKeyMapAndTheGameGoesOn) {
          R"(head -c 1048575 /dev/zero | tr '\0' x >"$SETTINGS" && exec "$TAVREL")",
          1,
          {"settings.txt line 1: '" + std::string(60, 'x') + "...' is not a setting (name = value)" +
-              scaleAuto,
+              lineSkipped,
           noDisplay}},
         {"settings.txt",
          "binary junk",
          R"(printf 'scale = 2\n\033[2J\001\377 = 3\n' >"$SETTINGS" && exec "$TAVREL")",
          1,
-         {"settings.txt line 2: unknown setting '\\x1B[2J\\x01\\xFF'" + scaleAuto, noDisplay}},
+         {"settings.txt line 2: unknown setting '\\x1B[2J\\x01\\xFF'" + lineSkipped, noDisplay}},
         {"settings.txt",
          "cut off after the equals sign",
          R"(printf 'scale = 2\nscale =' >"$SETTINGS" && exec "$TAVREL")",
          1,
-         {"settings.txt line 2: scale takes 1 to 8 or auto, not ''" + scaleAuto, noDisplay}},
+         {"settings.txt line 2: scale takes 1 to 8 or auto, not ''" + lineSkipped, noDisplay}},
         {"settings.txt",
          "good, after a UTF-8 byte order mark",
          R"(printf '\357\273\277scale = 2\n' >"$SETTINGS" && exec "$TAVREL")",

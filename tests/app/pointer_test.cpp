@@ -79,7 +79,10 @@ TEST(PointerGestures, MakeTheMovesOfTheirKeys) {
     const GestureRow rows[] = {
         // feed: the stream's tile onto the stack
         {"drag stream to stack", "", drag(nextTile, stack), "KEY_2"},
-        {"tap stream, tap stack: one feed", "", tap(nextTile) + tap(stack), "KEY_2"},
+        // a tap on the stream ends its gesture: the next tap picks the stack's top
+        {"tap stream, tap stack, tap register 0", "", tap(nextTile) + tap(stack) + tap(reg0),
+         "KEY_2\n-\nKEY_9"},
+        {"tap stream twice: two feeds", "", tap(nextTile) + tap(nextTile), "KEY_2\n-\nKEY_2"},
         {"a tap on the stream alone", "", tap(lastTile), "KEY_2"},
         {"a tap below the stream's tiles", "", tap(belowStream), "KEY_2"},
         {"a tap left of the stream's case", "", tap(leftOfStream), "KEY_2"},
@@ -162,9 +165,9 @@ TEST(PointerGestures, MarkThePickedTileUntilItMoves) {
 
 // A whole line of moves made by the pointer leaves the frame the keys leave.
 TEST(PointerGestures, ALineByPointerEndsOnTheFrameOfTheKeys) {
-    const std::string byPointer = tap(nextTile) + tap(stack) + drag(nextTile, stack) +
-                                  drag(stack, reg0) + tap(stack) + tap(reg1) + tap(reg1) +
-                                  tap(reg0) + drag(reg0, stack);
+    const std::string byPointer = tap(nextTile) + drag(nextTile, stack) + drag(stack, reg0) +
+                                  tap(stack) + tap(reg1) + tap(reg1) + tap(reg0) +
+                                  drag(reg0, stack);
     const std::string byKeys = "KEY_2\n-\nKEY_2\n-\nKEY_9\n-\nKEY_6\n-\nKEY_5\n-\nKEY_7\n";
     EXPECT_EQ(play("", byPointer), play("", byKeys));
 }

@@ -158,9 +158,45 @@ TEST(Watching, SpacePausesAndResumesAndTheKeyMapPlaysNothing) {
     }
 }
 
+// Keypad + and - (or the arrows) step the speed about twice as fast or slow,
+// within 1 to 1000 a second; the block shows it, and the pace follows.
+TEST(Watching, PlusAndMinusChangeTheSpeedAndTheBlockShowsIt) {
+    // Long enough to last three frames at 1000 a second.
+    const std::string line = repeated("2", 400);
+    const struct {
+        int speed;
+        const char* key;
+        const char* shown;
+    } rows[] = {
+        {4, "KEY_ADD", "8/s, [Space] Pause"},
+        {4, "KEY_UP", "8/s, [Space] Pause"},
+        {4, "KEY_SUBTRACT", "2/s, [Space] Pause"},
+        {4, "KEY_DOWN", "2/s, [Space] Pause"},
+        // a speed given between two steps goes to the next one either way
+        {7, "KEY_ADD", "8/s, [Space] Pause"},
+        {7, "KEY_SUBTRACT", "4/s, [Space] Pause"},
+        {1000, "KEY_ADD", "1000/s, [Space] Pause"},
+        {1, "KEY_SUBTRACT", "1/s, [Space] Pause"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.speed) + " " + row.key);
+        const Watched watched = watch(1, line, row.speed, std::string("-\n") + row.key + "\n-\n");
+        ASSERT_EQ(watched.run.status, 0) << watched.run.err;
+        ASSERT_EQ(watched.frames.size(), 3u);
+        EXPECT_TRUE(draws(watched.frames[1], std::to_string(row.speed) + "/s, [Space] Pause"));
+        EXPECT_TRUE(draws(watched.frames[2], row.shown));
+        EXPECT_TRUE(draws(watched.frames[2], "[+],[-] Faster, slower"));
+    }
+    // 20 a second is a move a frame; from the + on, 30 is one and two in turn.
+    const Watched faster = watch(1, line, 20, "-\nKEY_ADD\n-\n-\n-\n");
+    ASSERT_EQ(faster.run.status, 0) << faster.run.err;
+    EXPECT_EQ(scores(faster), (std::vector<int>{0, 5, 10, 20, 25}));
+}
+
 // The block over the board: whose game, how far, how fast, and the keys that work.
 TEST(Watching, SaysWhatIsWatchedHowFarAndWhichKeysWork) {
     const std::vector<std::string> keys = {"[R] Play this seed", "[N] New game", "[Q],[ESC] Quit"};
+    const std::string speedKeys = "[+],[-] Faster, slower";
     // speed 20: one move a frame; the line's R and its other bytes are no moves.
     const Watched watched = watch(5, "22xR2", 20, "-\n-\nKEY_SPACE\n-\nKEY_SPACE\n-\n-\n-\n");
     ASSERT_EQ(watched.run.status, 0) << watched.run.err;
@@ -181,6 +217,8 @@ TEST(Watching, SaysWhatIsWatchedHowFarAndWhichKeysWork) {
             EXPECT_TRUE(draws(watched.frames[frame], text)) << text;
         for (const std::string& key : keys) EXPECT_TRUE(draws(watched.frames[frame], key)) << key;
         EXPECT_FALSE(draws(watched.frames[frame], "Welcome Tavrel"));
+        // The speed keys work while the line goes on.
+        EXPECT_EQ(draws(watched.frames[frame], speedKeys), frame < 6);
     }
     // Every move was made: nothing to warn of.
     EXPECT_FALSE(draws(watched.frames.back(), "No move could be made"));

@@ -239,6 +239,7 @@ TEST(Rules, MovesByTheCommandTable) {
         expectRowOutcome(game, row, seed);
         const bool rolled = row.after && row.after->head != row.before.head;
         EXPECT_EQ(rolls.drawn(), rolled ? 1u : 0u);
+        EXPECT_EQ(game.rollsDrawn, rolls.drawn()) << "the value's own count of its rolls";
     }
 }
 
@@ -375,20 +376,9 @@ TEST(Rules, LongRandomGameKeepsEveryInvariant) {
     }
 }
 
-struct Snapshot {
-    std::vector<Tile> stack;
-    std::array<Tile, 3> registers;
-    std::array<Tile, 10> stream;
-    int head;
-    std::int64_t score;
-    bool played;
-    bool cleared;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot(const GameState& game) {
-    return {stackTiles(game), game.registers, game.stream, game.streamHead,
-            game.score,       game.played,    game.cleared};
+// The rules' own comparison, and whether the game was played.
+bool samePlay(const GameState& a, const GameState& b) {
+    return rules::sameBoard(a, b) && a.played == b.played;
 }
 
 // The game object, its restart and its seed entry play a seed's game move for
@@ -401,31 +391,31 @@ TEST_F(GameObject, SameSeedAndMovesGiveThePlainValuesGame) {
     for (std::uint32_t seed : {0u, 31337u, 999998u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SeededGame plain(seed);
-        const Snapshot fresh = snapshot(plain.state());
-        std::vector<Snapshot> expected;
+        const GameState fresh = plain.state();
+        std::vector<GameState> expected;
         for (char c : commands) {
             plain.run(c);
-            expected.push_back(snapshot(plain.state()));
+            expected.push_back(plain.state());
         }
 
         start(seed);
-        EXPECT_EQ(snapshot(*game), fresh);
+        EXPECT_TRUE(samePlay(*game, fresh));
         for (std::size_t i = 0; i < commands.size(); ++i) {
             play(std::string(1, commands[i]));
-            ASSERT_EQ(snapshot(*game), expected[i]) << "move " << i;
+            ASSERT_TRUE(samePlay(*game, expected[i])) << "move " << i;
         }
         // Restarting takes the seed again, wherever the game stood.
         game->reset();
-        EXPECT_EQ(snapshot(*game), fresh);
+        EXPECT_TRUE(samePlay(*game, fresh));
         EXPECT_EQ(rnd::getSeed(), seed);
         play(commands);
-        EXPECT_EQ(snapshot(*game), expected.back());
+        EXPECT_TRUE(samePlay(*game, expected.back()));
     }
 }
 
 TEST_F(GameObject, ResetMakesAClearedGameFreshAgain) {
     start(12);
-    const Snapshot fresh = snapshot(*game);
+    const GameState fresh = *game;
     play("22");
     game->registers = {1024, 1024, 0};
     game->stackCount = 0;
@@ -433,7 +423,7 @@ TEST_F(GameObject, ResetMakesAClearedGameFreshAgain) {
     ASSERT_TRUE(game->cleared);
 
     game->reset();
-    EXPECT_EQ(snapshot(*game), fresh);
+    EXPECT_TRUE(samePlay(*game, fresh));
     play("2");
     EXPECT_EQ(game->stackCount, 1) << "a feed after reset";
     EXPECT_EQ(game->score, 5);

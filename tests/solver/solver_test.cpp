@@ -170,7 +170,7 @@ TEST_F(Solver, LinesClearTheGameWithTheScoreTheSolverGives) {
     for (const Row& row : rows) {
         SCOPED_TRACE("seed " + std::to_string(row.seed) + ", from " + row.from);
         const solver::Solution solution =
-            solver::solve(solver::positionAfter(row.seed, row.from), {row.goal, 1, {}, nullptr});
+            solver::solve(solver::positionAfter(row.seed, row.from), {row.goal, 1, 0, nullptr});
         ASSERT_TRUE(solution.won);
         EXPECT_EQ(solution.line.find_first_not_of("12345679"), std::string::npos);
         testsupport::startFrom(*game, row.seed);
@@ -198,6 +198,52 @@ TEST_F(Solver, PlayingOnKeepsSix1024sBesideTheWin) {
         EXPECT_GE(kept, 6) << "seed " << seed;
         EXPECT_GT(best.finalScore, 4 * quick.finalScore) << "seed " << seed;
     }
+}
+
+// A seed's line is the same on every system and machine: the page, Windows
+// and Linux watch the same game. Pinned by its length, score and a hash (FNV-1a)
+// of the whole line; a deliberate change to the search changes these rows.
+TEST_F(Solver, LinesOfASeedArePinned) {
+    const auto hashOf = [](const std::string& line) {
+        std::uint64_t hash = 0xCBF29CE484222325ull;
+        for (unsigned char c : line) hash = (hash ^ c) * 0x100000001B3ull;
+        return hash;
+    };
+    const struct {
+        solver::Goal goal;
+        std::uint32_t seed;
+        std::size_t moves;
+        std::int64_t score;
+        std::uint64_t hash;
+    } rows[] = {
+        {solver::Goal::win, 3, 5227, 14862, 0x1BC12795210C0E80ull},
+        {solver::Goal::win, 999999, 5112, 15148, 0x9AB2B16DC24D7B1Aull},
+        // what --play and ?play= watch
+        {solver::Goal::score, 3, 15344, 76396, 0x91DA88953F93A956ull},
+        {solver::Goal::score, 4, 14458, 75528, 0x7E02D41FD9541565ull},
+        {solver::Goal::score, 123, 15006, 75912, 0x9B8448F7B25D4698ull},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("seed " + std::to_string(row.seed));
+        const auto solution = solver::solve(solver::Position(row.seed), {row.goal, 1, 0, nullptr});
+        EXPECT_EQ(solution.line.size(), row.moves);
+        EXPECT_EQ(solution.finalScore, row.score);
+        EXPECT_EQ(hashOf(solution.line), row.hash);
+    }
+}
+
+// A hint's search is bounded by work, not time: on a slow machine it finds
+// what a fast one does, and a limit below the work a win needs finds none.
+TEST_F(Solver, AWorkLimitStopsAtTheSameBoardEverywhere) {
+    const solver::Position start(3);
+    const auto free = solver::solve(start, {solver::Goal::win, 1, 0, nullptr});
+    ASSERT_TRUE(free.won);
+    const auto enough = solver::solve(start, {solver::Goal::win, 1, free.work, nullptr});
+    EXPECT_EQ(enough.line, free.line);
+    const auto half = solver::solve(start, {solver::Goal::win, 1, free.work / 2, nullptr});
+    EXPECT_FALSE(half.won);
+    EXPECT_GE(half.work, free.work / 2);
+    EXPECT_LT(half.work, free.work);
 }
 
 TEST_F(Solver, SaysHonestlyWhenItFoundNoWin) {

@@ -205,8 +205,7 @@ TEST_F(DrawingTest, WelcomeBlockShowsTheKeyMapNoticeUnderItsHeading) {
         // An empty notice leaves its line blank.
         if (*notice != '\0') expected.push_back(text(100, 140, notice, 0xFFFFFF));
         expected.push_back(text(100, 260, "[Q],[ESC] Quit", 0xBBBBBB));
-        // Added under the block's own lines: the hint key.
-        expected.push_back(text(100, 220, "[S] Hint (next move)", 0xFFFFFF));
+        // The player's driver adds its lines in the free rows (the entry tests).
         EXPECT_EQ(backend.take(), expected);
     }
 }

@@ -38,6 +38,9 @@ const std::vector<std::string> helpTexts{
     text(100, 160, "Drag a tile to move,", 0xFFFFFF),
     text(100, 180, "or tap tile and place", 0xFFFFFF),
     text(100, 200, "[Q],[ESC] Quit", 0xBBBBBB),
+    // And the four moves with their keys, in the free rows under it.
+    text(100, 220, "[2] Feed  [5] Merge", 0xFFFFFF),
+    text(100, 240, "[9/6/3] Pop [7/4/1] Push", 0xFFFFFF),
     text(100, 260, "Press [5]", 0xFFF000),
     // The game's added commands, under the prompt.
     text(100, 290, "[I] Statistics", 0xFFFFFF),

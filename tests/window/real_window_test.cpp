@@ -418,6 +418,27 @@ TEST_F(RealWindow, TypedSeedRestartsTheGameWithThatSeed) {
     EXPECT_TRUE(game_->running());
 }
 
+// A press far quicker than a frame, between two of the game's keyboard
+// snapshots, still counts, once: each feeds exactly one tile.
+TEST_F(RealWindow, AKeyPressedAndLetGoBetweenTwoFramesStillCounts) {
+    std::string keys = "-\nKEY_N\ninput 1\n-\n";
+    const Screenshot seedScreen =
+        headlessFrame("-\nKEY_N\nshot seed.png\ninput 1000000\n", "seed.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    press({"n"});
+    ASSERT_TRUE(showsEventually(seedScreen, seedPrompt));
+    press({"1", "Return"});
+    for (int feeds = 1; feeds <= 3; ++feeds) {
+        SCOPED_TRACE("feed " + std::to_string(feeds));
+        keys += "KEY_NUMPAD2\n-\n";
+        const Screenshot fed = headlessFrame(keys + "shot fed.png\n", "fed.png");
+        runXdotool({"keydown", "KP_2", "sleep", "0.001", "keyup", "KP_2"});
+        ASSERT_TRUE(showsEventually(fed, wholeWindow));
+    }
+    press({"Escape"});
+    expectQuitCleanly();
+}
+
 TEST_F(RealWindow, HintShowsOnTheBoardAndGoesWithTheNextMove) {
     const std::string seedOne = "-\nKEY_N\ninput 1\n-\n";
     const Screenshot seedScreen =
@@ -633,12 +654,18 @@ TEST_F(LargeScreenWindow, TheCommandLineWinsOverTheSettingsFileThenAutoFitsTheSc
         {{"--scale", "auto"}, "scale = 2\n", 4, ""},
         {{}, "# sharp and smaller\nscale = 2\n", 2, ""},
         {{"--scale", "1"}, "scale = 2\n", 1, ""},
+        // A bad line costs only itself, and the welcome block says why.
         {{},
-         "scale = 2\nscale = 12\n",
-         4,
+         "scale = 3\nscale = 12\n",
+         3,
          "tavrel: " + settingsFile +
-             " line 2: scale takes 1 to 8 or auto, not '12'; the scale is auto\n",
-         "Error in Line(2)"},
+             " line 2: scale takes 1 to 8 or auto, not '12'; the line is skipped\n",
+         "Line(2) scale 1-8 or auto"},
+        {{},
+         "fullscreen = yes\nscale = 2\n",
+         2,
+         "tavrel: " + settingsFile + " line 1: unknown setting 'fullscreen'; the line is skipped\n",
+         "Line(1) no such setting"},
         // Too large a factor from either place gives way to the largest that fits.
         {{"--scale", "8"}, std::nullopt, 4, tooLarge},
         {{}, "scale = 8\n", 4, tooLarge},

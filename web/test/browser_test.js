@@ -3,11 +3,12 @@
 // the hint to click when the page lacks the focus, a typed seed and moves
 // against the headless runner's frame for the same keys (in RGB565, the
 // canvas's own depth), the same moves made with the mouse and, on a phone, by
-// touch, the page's buttons, ?seed, ?play watching a line, a refused command
-// line shown on the page, Escape leading to the closed page and back; the page
-// as an app: installable, playing offline, a new build taken whole, return
-// visits from the kept build; every move by keyboard focus, axe-core over
-// every state, more contrast and reduced motion; and no page errors anywhere.
+// touch, the page's buttons, ?seed, ?play watching a line (the solver's the
+// same as on this machine), a refused command line shown on the page, Escape
+// leading to the closed page and back; the page as an app: installable,
+// playing offline, a new build taken whole, return visits from the kept build;
+// every move by keyboard focus, axe-core over every state, more contrast and
+// reduced motion; and no page errors anywhere.
 // Prints the site's sizes, the time from navigation to the first frame (on
 // first and return visits) and the CPU time of an idle frame as figures.
 //
@@ -367,9 +368,12 @@ async function touchGesture(page, touch, from, to = from) {
 
 // Moves by pointer, each with the key of the move it makes: feeds by a tap
 // and by a drag, pops, pushes by drags and by a tap on the tile and one on
-// its place. Every one changes the board from seed 123's start.
+// its place (the first right after a feed by a tap, which must not swallow
+// it). Every one changes the board from seed 123's start.
 const pointerMoves = [
   [['stream'], '2'],
+  [['stack'], ['reg2'], '3'],
+  [['reg2'], ['stack'], '1'],
   [['stream', 'stack'], '2'],
   [['stack', 'reg0'], '9'],
   [['stack'], ['reg1'], '6'],
@@ -568,6 +572,26 @@ const checks = [
           `${shownCount} of the ${changedCount} pixels the moves change show their end`);
     await pressForFrames(page, 'KeyR');
     expectSameFrame(await canvasFrame(page), start);
+  }],
+  ['?play=N watches the line the solver finds on this machine, move for move', async (page) => {
+    const solve = path.join(path.dirname(demoProgram), '..', 'solve', 'tavrel-solve');
+    // SEED, goal, score, moves, line
+    const line = childProcess.execFileSync(solve, ['3', '--goal', 'score'], { stdio: 'pipe' })
+      .toString().trim().split('\t')[4];
+    // The end of the line at the top speed: the board, the score and the count.
+    const endOfLine = async (query) => {
+      await loadFirstFrame(page, query);
+      let last = await canvasFrame(page);
+      for (const deadline = Date.now() + 90000; Date.now() < deadline;) {
+        await waitForFrames(page, 4);
+        const now = await canvasFrame(page);
+        if (now.rgb565.every((pixel, at) => pixel === last.rgb565[at])) return now;
+        last = now;
+      }
+      throw new Error(`${query}: the line never ended`);
+    };
+    const found = await endOfLine('?play=3&speed=1000');
+    expectSameFrame(found, await endOfLine(`?play=3&moves=${line}&speed=1000`));
   }],
   ['a bad address says in the page\'s words what is wrong, and offers a fresh game', async (page) => {
     // Each with words the message must hold; none starts a game.

@@ -117,6 +117,7 @@ cases=(
   "replay|5|"
   "solve|123|"
   "solve|4 --goal score|"
+  "solve|3 --goal score|"
   "solve|9 --from 2222|"
   "solve|8 --from -|2222"
   "solve|--range 3 2|"
