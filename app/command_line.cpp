@@ -3,8 +3,10 @@
 // the message: it may be anything a script passed on.
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 
+#include "game/commands.hpp"
 #include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
 
@@ -34,6 +36,39 @@ UsageError seedError(std::string_view option, std::string_view value) {
                       files::quotedShort(value)};
 }
 
+bool isLine(std::string_view text) { return std::all_of(text.begin(), text.end(), isLineCommand); }
+
+UsageError movesError(std::string_view value) {
+    return UsageError{"--moves takes the moves and restarts of a line (" + lineCommandList() +
+                      "), not " + files::quotedShort(value)};
+}
+
+// The query of a shared link, from its '?' on: seed=N and moves=LINE, in
+// either order; its other parameters are the page's own.
+std::optional<UsageError> readLink(std::string_view link, LaunchOptions* options) {
+    const std::string refused = "the link " + files::quotedShort(link);
+    std::string_view query = link.substr(link.find('?') + 1);
+    bool seedGiven = false;
+    while (!query.empty()) {
+        const std::string_view parameter = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), parameter.size() + 1));
+        const std::string_view name = parameter.substr(0, parameter.find('='));
+        const std::string_view value =
+            parameter.substr(std::min(parameter.size(), name.size() + 1));
+        if (name == "play") return UsageError{refused + " watches a game: use --play"};
+        if (name == "seed") {
+            options->seed = enteredSeed(value);
+            if (!options->seed) return UsageError{refused + " has no seed from 0 to 999999"};
+            seedGiven = true;
+        } else if (name == "moves") {
+            if (!isLine(value)) return UsageError{refused + " has moves of no line"};
+            options->moves = std::string(value);
+        }
+    }
+    if (!seedGiven) return UsageError{refused + " names no seed"};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> parseScale(std::string_view text) {
@@ -44,6 +79,7 @@ std::optional<int> parseScale(std::string_view text) {
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
     LaunchOptions options;
     bool speedGiven = false;
+    bool movesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -82,6 +118,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             if (!hasValue) return missingValue();
             options.seed = enteredSeed(arguments[++i]);
             if (!options.seed) return seedError(option, arguments[i]);
+        } else if (option == "--moves") {
+            if (!hasValue) return missingValue();
+            options.moves = std::string(arguments[++i]);
+            if (!isLine(options.moves)) return movesError(options.moves);
+            movesGiven = true;
+        } else if (!option.starts_with("-") && option.find('?') != std::string_view::npos) {
+            if (auto error = readLink(option, &options)) return *error;
+            movesGiven = true;
         } else if (option == "--play") {
             if (!hasValue) return missingValue();
             // The seeds a player can type in, so R can hand the same game over.
@@ -108,12 +152,14 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
                           " cannot go together"};
     }
     if (speedGiven && !options.playSeed) return UsageError{"--speed goes with --play only"};
+    if (movesGiven && !options.seed) return UsageError{"--moves goes with --seed only"};
     return options;
 }
 
 const char* usageText() {
     return "usage: tavrel [--data-dir DIR] [--scale N|auto] [--fullscreen]\n"
-           "              [--seed SEED | --play SEED [COMMANDS|-] [--speed N]]\n"
+           "              [--seed SEED [--moves LINE] | LINK |"
+           " --play SEED [COMMANDS|-] [--speed N]]\n"
            "       tavrel --paths | --stats | --help\n"
            "  --data-dir DIR   run from DIR, which holds data/ and config/keymap.txt\n"
            "  --paths          print the data folder and the key map file in use, and exit\n"
@@ -121,6 +167,7 @@ const char* usageText() {
            "  --scale N|auto   draw the window N times larger (1 to 8); auto fits the screen\n"
            "  --fullscreen     start in fullscreen (Alt+Enter toggles it)\n"
            "  --seed SEED      start with the game of SEED (0 to 999999), as N would\n"
+           "  --moves LINE     and play on after LINE; a shared LINK (?seed=S&moves=L) as well\n"
            "  --play SEED      watch the game of SEED (0 to 999999) play itself: COMMANDS,\n"
            "                   '-' to read them from standard input, or else the solver's\n"
            "                   line; R plays the seed yourself, N a new game\n"

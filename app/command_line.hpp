@@ -25,6 +25,9 @@ struct LaunchOptions {
     bool fullscreen = false;             // --fullscreen
     // --seed N: start with the game of N, as if it had been typed in.
     std::optional<std::uint32_t> seed;
+    // --moves LINE, with --seed: then make these moves, the position to play on.
+    // A shared link (...?seed=N&moves=LINE) as the argument gives both.
+    std::string moves;
     // --play SEED [COMMANDS|-]: watch a line; without COMMANDS the solver's line.
     std::optional<std::uint32_t> playSeed;
     std::optional<std::string> playCommands;  // "-" reads standard input

@@ -10,6 +10,8 @@
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
 #include "app/hints.hpp"
+#include "app/play_hooks.hpp"
+#include "app/played_game.hpp"
 #include "app/player_folder.hpp"
 #include "app/records/statistics_screen.hpp"
 #include "game/commands.hpp"
@@ -66,9 +68,12 @@ ScanOutcome runCommand(Tavrel& game, char character) {
         case CommandKind::quit: return ScanOutcome::quit;
         case CommandKind::restart: game.reset(); return ScanOutcome::endScan;
         case CommandKind::tutorial: game.showTutorial(); return ScanOutcome::endScan;
-        // The player's driver answers hints and statistics; anywhere else they do nothing.
+        // The player's driver answers these; anywhere else they do nothing.
         case CommandKind::hint:
-        case CommandKind::statistics: return ScanOutcome::carryOn;
+        case CommandKind::statistics:
+        case CommandKind::undo:
+        case CommandKind::redo:
+        case CommandKind::resume: return ScanOutcome::carryOn;
     }
     return ScanOutcome::carryOn;
 }
@@ -81,20 +86,35 @@ void startGameOf(Tavrel& game, std::uint32_t seed) {
 namespace {
 
 // The player at the keyboard and with the pointer: every pushed binding's
-// commands, the pointer's gestures, and hints.
+// commands, the pointer's gestures, hints, undo and redo; the hooks hear of
+// every change that takes effect.
 class PlayerDriver final : public FrameDriver {
 public:
-    PlayerDriver(WelcomeNotes notes, std::optional<std::uint32_t> firstSeed)
-        : notes_(std::move(notes)), firstSeed_(firstSeed) {}
+    explicit PlayerDriver(PlayerOptions options)
+        : options_(std::move(options)), hooks_(options_.dataFolder) {}
 
     void start(Tavrel& game) override {
-        if (firstSeed_) startGameOf(game, *firstSeed_);
+        if (options_.firstSeed) startGameOf(game, *options_.firstSeed);
+        const std::uint32_t seed = rnd::getSeed();
+        const std::string line = effectiveLine(seed, options_.firstMoves);
+        if (!line.empty()) replayOnto(game, seed, line);
+        played_.start(seed, line);
+        hooks_.after(PlayEvent::started, played_, game);
     }
+
+    void stop(Tavrel& game) override { hooks_.after(PlayEvent::left, played_, game); }
 
     // A stuck game says so in the hint's place: nothing the player does there matters.
     void drawOver(const Tavrel& game) override {
         if (!game.played) {
-            view::drawWelcomeNotes(notes_.ownKeyMap, notes_.settingsProblem, hints_.showing());
+            view::drawWelcomeNotes(options_.notes.ownKeyMap, options_.notes.settingsProblem,
+                                   hints_.showing());
+            view::drawUndoKeys();
+            if (const auto& offer = hooks_.kept().offer()) {
+                view::drawContinueOffer(offer->seed);
+            } else if (!hooks_.kept().refusal().empty()) {
+                view::drawKeptGameRefused();
+            }
         }
         if (isStuck(game)) {
             view::drawStuck();
@@ -125,24 +145,58 @@ public:
 private:
     ScanOutcome run(Tavrel& game, char command) {
         const Command* row = findCommand(command);
-        const auto is = [row](CommandKind kind) { return row != nullptr && row->kind == kind; };
-        if (is(CommandKind::hint)) {
-            hints_.ask(game);
-            return ScanOutcome::carryOn;
-        }
-        if (is(CommandKind::statistics)) {
-            statistics_.show(game);
-            return ScanOutcome::endScan;
+        if (row == nullptr) return ScanOutcome::carryOn;
+        switch (row->kind) {
+            case CommandKind::hint: hints_.ask(game); return ScanOutcome::carryOn;
+            case CommandKind::undo:
+                // Replaying the line without its last command rebuilds the board exactly.
+                if (played_.undo()) {
+                    replayOnto(game, played_.seed(), played_.line());
+                    changed(game, PlayEvent::undone);
+                }
+                return ScanOutcome::carryOn;
+            case CommandKind::redo:
+                if (const std::optional<char> again = played_.redo()) {
+                    runCommand(game, *again);
+                    changed(game, PlayEvent::redone);
+                }
+                return ScanOutcome::carryOn;
+            case CommandKind::resume:
+                if (const auto offer = hooks_.kept().offer()) {
+                    replayOnto(game, offer->seed, offer->line);
+                    played_.start(offer->seed, offer->line);
+                    changed(game, PlayEvent::started);
+                }
+                return ScanOutcome::carryOn;
+            case CommandKind::statistics: statistics_.show(game); return ScanOutcome::endScan;
+            default: break;
         }
         // A restarted game, or one of another seed, starts without a hint.
-        if (is(CommandKind::restart) || is(CommandKind::newGame)) hints_.forget();
+        const bool restart = row->kind == CommandKind::restart;
+        const bool newGame = row->kind == CommandKind::newGame;
+        if (restart || newGame) hints_.forget();
+        const GameState before = game;
         const ScanOutcome outcome = runCommand(game, command);
+        // An accepted seed restarts the game, which shows the welcome block again.
+        if (newGame && !game.played) {
+            hooks_.after(PlayEvent::left, played_, before);
+            played_.start(rnd::getSeed());
+            hooks_.after(PlayEvent::started, played_, game);
+        } else if (played_.take(command, before, game)) {
+            hooks_.after(restart ? PlayEvent::restarted : PlayEvent::moved, played_, game);
+        }
         hints_.forgetIfMoved(game);
         return outcome;
     }
 
-    WelcomeNotes notes_;
-    std::optional<std::uint32_t> firstSeed_;
+    void changed(const Tavrel& game, PlayEvent event) {
+        hints_.forgetIfMoved(game);
+        hooks_.after(event, played_, game);
+    }
+
+    PlayerOptions options_;
+    PlayHooks hooks_;
+    PlayedGame played_;
     Hints hints_;
     PointerGestures gestures_;
     records::StatisticsScreen statistics_{playerDataFolder(), tellOnStandardError};
@@ -173,19 +227,29 @@ void runEntryRoutine(FrameDriver& driver) {
         Keyobs::update();
         Pointerobs::update();
         // Escape quits before any binding is looked at, whatever the key map says.
-        if (Keyobs::isPushed(escapeKeyCode)) return;
-        if (driver.handleKeys(*game) == ScanOutcome::quit) return;
-        if (dx_ProcessMessage() == -1) return;
+        if (Keyobs::isPushed(escapeKeyCode) || driver.handleKeys(*game) == ScanOutcome::quit ||
+            dx_ProcessMessage() == -1) {
+            driver.stop(*game);
+            return;
+        }
         dx_WaitTimer(framePauseMs);
     }
 }
 
+std::unique_ptr<FrameDriver> makePlayerDriver(PlayerOptions options) {
+    return std::make_unique<PlayerDriver>(std::move(options));
+}
+
 std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes,
                                               std::optional<std::uint32_t> firstSeed) {
-    return std::make_unique<PlayerDriver>(std::move(notes), firstSeed);
+    return makePlayerDriver(PlayerOptions{std::move(notes), firstSeed, {}, {}});
+}
+
+void runEntryRoutineWith(PlayerOptions options) {
+    PlayerDriver player(std::move(options));
+    runEntryRoutine(player);
 }
 
 void runEntryRoutine(WelcomeNotes notes, std::optional<std::uint32_t> firstSeed) {
-    PlayerDriver player(std::move(notes), firstSeed);
-    runEntryRoutine(player);
+    runEntryRoutineWith(PlayerOptions{std::move(notes), firstSeed, {}, {}});
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ public:
     virtual void drawOver(const Tavrel& /*game*/) {}
     // After the snapshot; Escape has already quit. quit ends the program.
     virtual ScanOutcome handleKeys(Tavrel& game) = 0;
+    // Once, when the player quits or closes the window.
+    virtual void stop(Tavrel& /*game*/) {}
 };
 
 // What the welcome block tells this player beyond the key map's notice, as
@@ -40,13 +43,26 @@ struct WelcomeNotes {
     std::string settingsProblem;  // what is wrong with the settings file
 };
 
-// The player at the keyboard: the key map's bindings, and hints. With a first
-// seed the game starts as if that seed had been typed in.
+struct PlayerOptions {
+    WelcomeNotes notes = {};
+    // The game starts as if this seed had been typed in.
+    std::optional<std::uint32_t> firstSeed = {};
+    // Then these moves are made, as the position to play on (a shared one).
+    std::string firstMoves = {};
+    // Where the game in play is kept and the last run's is found (app/play_hooks.hpp);
+    // none: nothing is read or kept.
+    std::optional<std::filesystem::path> dataFolder = {};
+};
+
+// The player at the keyboard: the key map's bindings, hints, undo and redo,
+// and the hooks after every change (app/play_hooks.hpp).
+std::unique_ptr<FrameDriver> makePlayerDriver(PlayerOptions options);
 std::unique_ptr<FrameDriver> makePlayerDriver(WelcomeNotes notes = {},
                                               std::optional<std::uint32_t> firstSeed = {});
 
 // Returns after a quit, having shut the library down. A fatal error leaves it
 // as an exception, after the library was shut down if it had started.
 void runEntryRoutine(FrameDriver& driver);
-// The game as a player plays it: the key map's bindings, and hints.
+// The game as a player plays it.
+void runEntryRoutineWith(PlayerOptions options);
 void runEntryRoutine(WelcomeNotes notes = {}, std::optional<std::uint32_t> firstSeed = {});

@@ -132,7 +132,10 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
         LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes));
         runEntryRoutine(watcher);
     } else {
-        runEntryRoutine(std::move(notes), options.seed);
+        runEntryRoutineWith(PlayerOptions{.notes = std::move(notes),
+                                          .firstSeed = options.seed,
+                                          .firstMoves = options.moves,
+                                          .dataFolder = playerDataFolder()});
     }
     return 0;
 }

@@ -1,6 +1,8 @@
-// Looks the player's folder up from the environment only, through the system's
-// own rules for it (platform/files/host.hpp).
+// Looks the player's folders up from the environment only, through the
+// system's own rules for them (platform/files/host.hpp).
 #include "app/player_folder.hpp"
+
+#include <system_error>
 
 #include "platform/files/host.hpp"
 
@@ -12,4 +14,15 @@ std::optional<std::filesystem::path> playerConfigFolder() {
 std::optional<std::filesystem::path> playerDataFolder() {
     if (auto home = files::dataHome()) return *home / "tavrel";
     return std::nullopt;
+}
+
+bool makeFolder(const std::filesystem::path& folder, std::string* failure) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // A file where the folder should be is no folder, whatever create_directories says.
+    if (!error && !std::filesystem::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error) return true;
+    *failure = error.message();
+    return false;
 }

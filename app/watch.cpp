@@ -143,6 +143,7 @@ ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
         if (Keyobs::isPushed(keyN) && !game.enterSeed()) return ScanOutcome::endScan;
         game.reset();
         player_ = makePlayerDriver(notes_);
+        player_->start(game);
         return ScanOutcome::endScan;
     }
     if (Keyobs::isPushed(keySpace)) paused_ = !paused_;

@@ -29,6 +29,9 @@ public:
     void start(Tavrel& game) override;
     void drawOver(const Tavrel& game) override;
     ScanOutcome handleKeys(Tavrel& game) override;
+    void stop(Tavrel& game) override {
+        if (player_) player_->stop(game);
+    }
 
 private:
     void playDueMoves(Tavrel& game);

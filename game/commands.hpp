@@ -8,7 +8,19 @@
 #include <optional>
 #include <string>
 
-enum class CommandKind { move, restart, newGame, help, tutorial, hint, quit, statistics };
+enum class CommandKind {
+    move,
+    restart,
+    newGame,
+    help,
+    tutorial,
+    hint,
+    quit,
+    statistics,
+    undo,
+    redo,
+    resume
+};
 
 enum class MoveKind { feed, pop, push, merge };
 
@@ -24,7 +36,7 @@ struct Command {
     CommandKind kind;
     MoveCommand move;  // moves only
     // A recorded line of play may hold it: the moves and the restart. Screens,
-    // quit and hints have no place in a replay.
+    // quit, hints, undo, redo and continuing have no place in a replay.
     bool inLine;
     // Its line on the help screen; none: the help does not list it.
     const char* helpLabel;
@@ -53,6 +65,10 @@ inline constexpr std::array commandTable{
     Command{'Q', CommandKind::quit, {}, false, "[Q],[ESC] Quit", nullptr},
     // Rows past quit are the game's additions: the help lists them apart.
     Command{'I', CommandKind::statistics, {}, false, "[I] Statistics", nullptr},
+    // Undo and redo share one help line; the welcome block offers continuing.
+    Command{'U', CommandKind::undo, {}, false, "[U] Undo  [Y] Redo", nullptr},
+    Command{'Y', CommandKind::redo, {}, false, nullptr, nullptr},
+    Command{'C', CommandKind::resume, {}, false, nullptr, nullptr},
 };
 
 static_assert(

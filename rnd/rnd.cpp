@@ -84,6 +84,11 @@ std::uint32_t getSeed() { return state.seed; }
 
 void reseed() { reseedSource(state); }
 
+void setSeedAt(std::uint32_t value, std::uint64_t draws) {
+    setSeed(value);
+    while (state.draws < draws) nextOf(state);
+}
+
 std::uint32_t next(std::uint32_t bound) { return nextOf(state, bound); }
 
 void setRange(std::uint32_t value) { state.range = value; }

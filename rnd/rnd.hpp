@@ -41,6 +41,9 @@ void setSeed(std::uint32_t value);
 std::uint32_t getSeed();
 // Seeds again from the stored seed, so the next draws repeat from the start.
 void reseed();
+// Stores value as the seed, seeds, and draws `draws` times: the source as a
+// game of that seed leaves it once it has drawn so many tiles since its start.
+void setSeedAt(std::uint32_t value, std::uint64_t draws);
 // Advances by one output and returns it modulo bound (defaultBound: the range).
 std::uint32_t next(std::uint32_t bound = defaultBound);
 void setRange(std::uint32_t value);

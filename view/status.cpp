@@ -37,6 +37,10 @@ constexpr view::TextLine welcomeFeedAndMerge{view::lineColumn, 220, "[2]Feed [5]
 constexpr view::TextLine welcomePopAndPush{view::lineColumn, 240, "[9/6/3]Pop [7/4/1]Push",
                                            view::white};
 constexpr int ownKeyMapY = noticeY + 20;
+// Under the quit line, as the help lists the game's added commands.
+constexpr view::TextLine undoKeysLine{view::lineColumn, 280, commandOf(CommandKind::undo).helpLabel,
+                                      view::white};
+constexpr int keptGameY = 300;
 constexpr view::TextLine settingsHeadline{view::headlineColumn, 180, "Settings:", 0xAAFFAA};
 constexpr int settingsProblemY = 200;
 
@@ -75,5 +79,16 @@ void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsP
     drawLine(settingsHeadline);
     drawText(lineColumn, settingsProblemY, settingsProblem, white);
 }
+
+void drawUndoKeys() { drawLine(undoKeysLine); }
+
+void drawContinueOffer(std::uint32_t seed) {
+    std::string text = "[C] Continue [";
+    text += std::to_string(seed);
+    text += ']';
+    drawText(lineColumn, keptGameY, text, white);
+}
+
+void drawKeptGameRefused() { drawText(lineColumn, keptGameY, "Kept game refused", grey); }
 
 }  // namespace view

@@ -60,6 +60,9 @@ function(tavrel_web_page target)
     # with the key's name in memory of its own.
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     "-sEXPORTED_RUNTIME_METHODS=['allocateUTF8']"
+    # The player's data folder, kept in the browser's IndexedDB.
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/data_folder.js"
+    -lidbfs.js
     -sENVIRONMENT=web
     # The pictures, the key map and the font, where the game looks for them
     # in its working folder (/).
@@ -69,5 +72,5 @@ function(tavrel_web_page target)
     "SHELL:--preload-file ${font}@/data/fonts/DejaVuSansMono.ttf")
   file(GLOB_RECURSE data CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*.png")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt")
+    ${data} "${PROJECT_SOURCE_DIR}/config/keymap.txt" "${PROJECT_SOURCE_DIR}/web/data_folder.js")
 endfunction()

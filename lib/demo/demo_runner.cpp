@@ -9,6 +9,7 @@
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
 #include "app/fatal_error.hpp"
+#include "app/player_folder.hpp"
 #include "game/tavrel.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"
@@ -105,7 +106,7 @@ int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         if (options.entry) {
             options.entry();
         } else {
-            runEntryRoutine();
+            runEntryRoutineWith(PlayerOptions{.dataFolder = options.dataFolder});
         }
     } catch (const platform::ScriptError& error) {
         err << "tavrel-demo: script line " << error.line() << ": " << error.what() << "\n";
@@ -157,6 +158,7 @@ int demoMain(const std::vector<std::string>& arguments, std::ostream& out, std::
         err << usageLine;
         return scriptFailureStatus;
     }
+    options.dataFolder = playerDataFolder();
     return runDemo(options, out, err);
 }
 

@@ -2,8 +2,10 @@
 // back end, in the current folder. Never opens a message box.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct DemoOptions {
     // The routine run on the scripted back end; empty: the game as a player
     // plays it. Tests run a watched line through the same frame loop with it.
     std::function<void()> entry;
+    // Where the game in play is kept, as the game keeps it (tavrel-demo: the
+    // player's data folder); none: nothing is read or kept.
+    std::optional<std::filesystem::path> dataFolder;
 };
 
 // The exit status the game would give: 0 after a quit, 1 after a fatal error
@@ -33,7 +38,8 @@ struct DemoOptions {
 int runDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
 
 // tavrel-demo SCRIPT [--trace FILE] [--timedemo]; arguments without the
-// program name. A bad command line gets the usage line and status 2.
+// program name. Keeps the game in the player's data folder, as the game does. A bad command line
+// gets the usage line and status 2.
 int demoMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace demo

@@ -27,9 +27,22 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // Windows %APPDATA%. Nothing when the environment names none.
 std::optional<std::filesystem::path> configurationHome();
 
-// Where programs keep a player's data: on Linux $XDG_DATA_HOME, or
-// ~/.local/share when that is unset or not absolute; on Windows %APPDATA%.
+// Where programs keep what they write for the player (games, logs): on Linux
+// $XDG_DATA_HOME, or ~/.local/share when that is unset or not absolute; on
+// Windows %APPDATA%, as for the configuration. Nothing when the environment
+// names none. The web page sets $XDG_DATA_HOME to a folder in the browser's
+// storage (web/data_folder.js).
 std::optional<std::filesystem::path> dataHome();
+
+// Hands what was just written in the data home to lasting storage where the
+// system does not keep files itself: on a web page the browser's storage,
+// which the page copies the folder into (and says on the page when it cannot);
+// elsewhere nothing, the rename of replaceFile has already kept it.
+void storeWrites();
+
+// Renames the file `from` over `to`, replacing it in one step where the
+// system can (rename, MoveFileEx); false with the reason otherwise.
+bool renameOver(const std::string& from, const std::string& to, std::string* failure);
 
 // The largest resident memory the process has had, in bytes.
 std::uint64_t peakResidentBytes();

@@ -1,7 +1,13 @@
 // host.hpp on Linux: arguments and paths are already UTF-8 bytes.
 #include <sys/resource.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/files/host.hpp"
 
@@ -32,8 +38,23 @@ std::optional<std::filesystem::path> configurationHome() {
 
 std::optional<std::filesystem::path> dataHome() {
     if (auto dataHome = absoluteFromEnvironment("XDG_DATA_HOME")) return dataHome;
-    if (auto home = absoluteFromEnvironment("HOME")) return *home / ".local" / "share";
+    if (auto home = absoluteFromEnvironment("HOME")) return *home / ".local/share";
     return std::nullopt;
+}
+
+void storeWrites() {
+#ifdef __EMSCRIPTEN__
+    // The page's own function (web/data_folder.js); none on a page without it.
+    EM_ASM({
+        if (Module['tavrelStoreWrites']) Module['tavrelStoreWrites']();
+    });
+#endif
+}
+
+bool renameOver(const std::string& from, const std::string& to, std::string* failure) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    *failure = std::strerror(errno);
+    return false;
 }
 
 std::uint64_t peakResidentBytes() {

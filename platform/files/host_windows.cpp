@@ -6,6 +6,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <system_error>
 
 #include "platform/files/host.hpp"
 
@@ -29,8 +30,18 @@ std::optional<std::filesystem::path> configurationHome() {
     return path;
 }
 
-// Windows keeps settings and data in the same roaming folder.
 std::optional<std::filesystem::path> dataHome() { return configurationHome(); }
+
+void storeWrites() {}
+
+bool renameOver(const std::string& from, const std::string& to, std::string* failure) {
+    // Write-through: the rename is on the disk before this returns.
+    if (MoveFileExW(pathFromUtf8(from).wstring().c_str(), pathFromUtf8(to).wstring().c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    *failure = std::system_category().message(static_cast<int>(GetLastError()));
+    return false;
+}
 
 std::uint64_t peakResidentBytes() {
     PROCESS_MEMORY_COUNTERS counters{};

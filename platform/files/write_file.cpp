@@ -7,15 +7,17 @@
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #include <windows.h>
-
-#include "platform/files/host.hpp"
 #else
 #include <sys/file.h>
 #endif
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/files/host.hpp"
 
 namespace files {
 
@@ -90,6 +92,14 @@ bool OutputFile::cut(std::uintmax_t size, std::string* failure) {
         return fail(failure, std::strerror(errno));
     return true;
 }
+
+namespace {
+
+int processId() { return ::_getpid(); }
+// NTFS keeps a rename made write-through (host_windows.cpp).
+void keepRenameIn(const std::filesystem::path&) {}
+
+}  // namespace
 #else
 bool OutputFile::open(const std::string& path, Mode mode, std::string* failure) {
     // O_NONBLOCK: a FIFO with no reader fails at once instead of waiting for one.
@@ -143,7 +153,42 @@ bool OutputFile::cut(std::uintmax_t size, std::string* failure) {
         return fail(failure, std::strerror(errno));
     return true;
 }
+
+namespace {
+
+int processId() { return static_cast<int>(::getpid()); }
+
+// A power cut after the rename could otherwise lose the folder's new entry.
+void keepRenameIn(const std::filesystem::path& folder) {
+    const int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
 #endif
+
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* failure) {
+    // Each process its own: two games at once never write into one another's.
+    const std::string temporary = path + "." + std::to_string(processId()) + ".new";
+    bool kept = false;
+    {
+        OutputFile file;
+        kept = file.open(temporary, OutputFile::Mode::replace, failure) &&
+               file.write(bytes, failure) && file.flush(failure);
+    }
+    kept = kept && renameOver(temporary, path, failure);
+    if (!kept) {
+        // Only the half-written copy goes; the file at path is as it was.
+        std::error_code ignored;
+        std::filesystem::remove(pathFromUtf8(temporary), ignored);
+        return false;
+    }
+    keepRenameIn(pathFromUtf8(path).parent_path());
+    return true;
+}
 
 bool OutputFile::write(std::string_view bytes, std::string* failure) {
     return writeAll(descriptor_, bytes, failure);

@@ -51,6 +51,12 @@ private:
     int descriptor_ = -1;
 };
 
+// Puts the bytes into the file at path whole or not at all: written to a
+// temporary file beside it (path.PID.new), flushed to the disk and renamed
+// over it, so a crash, a kill or a full disk at any moment leaves either the
+// old file or the new one. False with the reason (the old file untouched).
+bool replaceFile(const std::string& path, std::string_view bytes, std::string* failure);
+
 // Writes all of the bytes to an open descriptor (standard output);
 // false with the reason when they do not all go.
 bool writeAll(int descriptor, std::string_view bytes, std::string* failure);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/tool_run.hpp"
@@ -42,8 +43,8 @@ struct Row {
     const char* kind;   // what a hostile user made of it
     // A line of the shell, run in the game folder. It finds the programs in
     // $TAVREL, $TAVREL_DEMO, $TAVREL_REPLAY and $TAVREL_SOLVE, the player's
-    // settings file at $SETTINGS, and $UNPRIVILEGED to run a program without
-    // the power to read every file.
+    // settings file at $SETTINGS, the kept game at $KEPT, and $UNPRIVILEGED to run a program
+    // without the power to read every file.
     std::string run;
     int status;
     std::vector<std::string> said;  // each on standard error; {game} is the game folder
@@ -104,6 +105,8 @@ void expectRow(const Row& row) {
         {"GAME", game.string()},
         {"HOME", home.path().string()},
         {"XDG_CONFIG_HOME", (home.path() / ".config").string()},
+        {"XDG_DATA_HOME", (home.path() / ".local/share").string()},
+        {"KEPT", (home.path() / ".local/share/tavrel/game.txt").string()},
         {"SETTINGS", (home.path() / ".config/tavrel/settings.txt").string()},
         {"UNPRIVILEGED", unprivilegedPrefix()},
         {"LSAN_OPTIONS", leakOptions()},
@@ -126,8 +129,12 @@ void expectRow(const Row& row) {
     if (!row.unsaid.empty()) {
         EXPECT_EQ(run.err.find(row.unsaid), std::string::npos) << run.err;
     }
-    // A message quotes the input short and escaped, never echoes it.
-    EXPECT_LT(run.err.size(), 1024u) << run.err.substr(0, 1024);
+    // A message quotes the input short and escaped, never echoes it; the
+    // usage that follows a refused command line is the program's own text.
+    std::string said = run.err;
+    if (const std::size_t usage = said.find(usageText()); usage != std::string::npos)
+        said.erase(usage, std::string_view(usageText()).size());
+    EXPECT_LT(said.size(), 1024u) << said.substr(0, 1024);
     EXPECT_TRUE(std::all_of(run.err.begin(), run.err.end(), [](char c) {
         return c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     })) << "a control byte reached standard error";
@@ -729,6 +736,95 @@ TEST(HostileInputs, AnUnreadableFileIsToldAsSuch) {
             exec $UNPRIVILEGED "$TAVREL_SOLVE" --range 3 3 --output out.tsv)",
          1,
          {"tavrel-solve: cannot write out.tsv (" + denied + ")\n"}},
+    });
+}
+
+// The kept game (the game in progress, in the player's data folder): a file
+// that is none is set aside and said once, and the game goes on; a folder or
+// disk that takes nothing is said once, and what was kept stays as it was.
+// move.script feeds once, moves.script three times; $KEPT is first a good one.
+const std::string keptGameSetUp = R"(
+    printf 'KEY_NUMPAD2 = 2
+' >config/keymap.txt
+    printf -- '-
+KEY_NUMPAD2
+-
+' >move.script
+    printf -- '-
+KEY_NUMPAD2
+-
+KEY_NUMPAD2
+-
+KEY_NUMPAD2
+-
+' >moves.script
+    mkdir -p "${KEPT%/*}"
+    good='tavrel game 1
+seed 4321
+moves 3
+score 15
+line 222
+'
+    )";
+// Runs the demo with $script ($prefix before it, $limit set for it alone),
+// then says how often it told $told, whether the good kept game is still there
+// and whether a refused one was set aside. Standard error comes through a
+// pipe, which a file size limit does not touch.
+const std::string keptGameRun = R"sh(
+    err="$( (eval "${limit:-}"; exec ${prefix:-} "$TAVREL_DEMO" "$script") 2>&1 >/dev/null)"
+    status=$?
+    printf '%s\n' "$err" >&2
+    echo "told $(grep -c "$told" <<<"$err") times" >&2
+    [[ "$(cat "$KEPT" 2>/dev/null)" == "$(printf "$good")" ]] && echo "kept as it was" >&2
+    [[ -e "$KEPT.refused" ]] && echo "set aside" >&2
+    exit $status
+    )sh";
+
+TEST(HostileInputs, TheKeptGameIsSetAsideWhenItIsNoneAndTheGameGoesOn) {
+    const auto row = [&](const char* kind, const std::string& make, const std::string& reason) {
+        return Row{
+            "$XDG_DATA_HOME/tavrel/game.txt",
+            kind,
+            keptGameSetUp + make + "\nscript=move.script told='cannot be continued'" + keptGameRun,
+            0,
+            {"cannot be continued (" + reason + "); it is now ", "told 1 times", "set aside"}};
+    };
+    expectRows({
+        row("a FIFO", R"(mkfifo "$KEPT")", "not a regular file"),
+        row("a folder", R"(mkdir "$KEPT")", "Is a directory"),
+        row("huge", R"(truncate -s 20M "$KEPT")", "larger than 16781312 bytes"),
+        row("binary junk", R"(head -c 4096 /dev/urandom >"$KEPT")",
+            "not a game this version of tavrel kept"),
+        row("cut short", R"(printf "$good" | head -c 30 >"$KEPT")", "not 5 rows"),
+    });
+}
+
+TEST(HostileInputs, AFolderOrDiskThatTakesNothingLosesNothingKept) {
+    if (unprivilegedPrefix() == "-")
+        GTEST_SKIP() << "root cannot give up writing every folder here";
+    const std::string cannotKeep = "tavrel: cannot keep the game in progress in ";
+    expectRows({
+        {"$XDG_DATA_HOME/tavrel/",
+         "a read-only folder",
+         keptGameSetUp + R"(printf "$good" >"$KEPT"; chmod 0555 "${KEPT%/*}"
+            script=moves.script told='cannot keep' prefix="$UNPRIVILEGED")" +
+             keptGameRun,
+         0,
+         {cannotKeep, "(Permission denied)\n", "told 1 times", "kept as it was"}},
+        {"$XDG_DATA_HOME/tavrel/game.txt",
+         "a full disk",
+         keptGameSetUp + R"(printf "$good" >"$KEPT"
+            script=moves.script told='cannot keep' limit="trap '' XFSZ; ulimit -f 0")" +
+             keptGameRun,
+         0,
+         {cannotKeep, "(File too large)\n", "told 1 times", "kept as it was"}},
+        {"$XDG_DATA_HOME/tavrel/game.txt",
+         "unreadable",
+         keptGameSetUp + R"(printf "$good" >"$KEPT"; chmod 0 "$KEPT"
+            script=move.script told='cannot be continued' prefix="$UNPRIVILEGED")" +
+             keptGameRun,
+         0,
+         {"cannot be continued (Permission denied); it is now ", "told 1 times", "set aside"}},
     });
 }
 

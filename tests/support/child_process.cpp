@@ -110,8 +110,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const fs::pa
         if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
         streams.inputPipeEnd = ends[0];
     }
+    EnvironmentChanges changes = environment;
+    if (!changes.contains("XDG_DATA_HOME")) {
+        auto dataHome = std::make_shared<TempFolder>();
+        changes["XDG_DATA_HOME"] = dataHome->path().string();
+        dataHome_ = dataHome;
+    }
     try {
-        pid_ = spawn(command, folder, streams, changedEnvironment(environment));
+        pid_ = spawn(command, folder, streams, changedEnvironment(changes));
     } catch (...) {
         if (input.pipe) {
             close(ends[0]);

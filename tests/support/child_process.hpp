@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
     // An empty folder runs the program in the test's own working folder.
+    // Unless the changes name XDG_DATA_HOME, the program keeps what it writes
+    // for the player (the game in progress) in a fresh folder of its own, so
+    // tests never meet one another's games or the real player's.
     ChildProcess(const std::vector<std::string>& command, const std::filesystem::path& folder,
                  const EnvironmentChanges& environment = {}, const ChildInput& input = {});
     ~ChildProcess();
@@ -63,6 +67,7 @@ private:
     long peakMemoryKiB_ = 0;
     std::filesystem::path outputFile_;
     std::filesystem::path errorFile_;
+    std::shared_ptr<void> dataHome_;  // the fresh data folder, removed with the object
 };
 
 // Runs a helper program to its end (stdout kept), killing it past the limit.

@@ -44,6 +44,7 @@ const std::vector<std::string> helpTexts{
     text(100, 260, "Press [5]", 0xFFF000),
     // The game's added commands, under the prompt.
     text(100, 290, "[I] Statistics", 0xFFFFFF),
+    text(100, 310, "[U] Undo  [Y] Redo", 0xFFFFFF),
 };
 const std::vector<std::string> tutorialTitleTexts{
     text(80, 40, "Tutorial", 0x0080FF),        text(100, 60, "[Space],[6] : Next", 0xFFFFFF),

@@ -146,7 +146,9 @@ function headlessFrame(scriptLines) {
     const shot = path.join(folder, 'frame.png');
     const script = path.join(folder, 'keys.txt');
     fs.writeFileSync(script, [...scriptLines, `shot ${shot}`, '-', ''].join('\n'));
-    childProcess.execFileSync(demoProgram, [script], { cwd: repositoryRoot, stdio: 'pipe' });
+    // A data folder of its own: a fresh start, whatever the player's folder holds.
+    const env = { ...process.env, XDG_DATA_HOME: path.join(folder, 'data-home') };
+    childProcess.execFileSync(demoProgram, [script], { cwd: repositoryRoot, stdio: 'pipe', env });
     return decodePng(shot);
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });

@@ -75,10 +75,19 @@ for build in linux windows; do
   mkdir -p "$work/frames-$build"
   cp -r "$folder/data" "$folder/config" "$work/frames-$build/"
 done
-(cd "$work/frames-linux" &&
+# The game in play is kept in the player's data folder: %APPDATA%\tavrel
+# under wine, a folder of the run's own for Linux's.
+kept_windows="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")/tavrel/game.txt"
+rm -f "$kept_windows"
+(cd "$work/frames-linux" && XDG_DATA_HOME="$work/frames-linux/data-home" \
   "$native/tools/demo/tavrel-demo" "$root/windows/test/frames.script" --trace trace.txt)
 (cd "$work/frames-windows" && timeout 120 wine "$game/tools/demo/tavrel-demo.exe" \
   "Z:$root/windows/test/frames.script" --trace trace.txt) || fail "tavrel-demo.exe ended with status $?"
+if [[ -s "$kept_windows" ]] && cmp -s "$kept_windows" "$work/frames-linux/data-home/tavrel/game.txt"; then
+  pass "the game in play is kept in %APPDATA%\\tavrel\\game.txt, as Linux keeps it"
+else
+  fail "no game.txt in %APPDATA%\\tavrel like Linux's ($kept_windows)"
+fi
 # Each run starts from a seed of its own: the traces are compared from the
 # seed entry on, where seed 1 makes them the same game.
 from_seed() { tr -d '\r' <"$1" | sed -n '/^KeyInputNumber/,$p'; }
