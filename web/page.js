@@ -193,8 +193,9 @@
   }
   seedField.addEventListener('input', () => seedField.setCustomValidity(''));
 
-  // The page's address as the game's command line: ?seed=N as --seed N;
-  // ?play=N&moves=...&speed=S as --play N [moves] [--speed S]. An address the
+  // The page's address as the game's command line: ?seed=N[&moves=...] as
+  // --seed N [--moves ...]; ?play=N&moves=...&speed=S as --play N [moves]
+  // [--speed S]. An address the
   // game would refuse is refused here, in the page's words: a player gave an
   // address, not a command line. Other parameters (a site's tracking ones) are
   // left alone.
@@ -244,7 +245,11 @@
        `of a watched game, a whole number from ${speeds.slowest} to ${speeds.fastest}.`);
     if (problem) return { problem };
     const line = [];
-    if (query.has('seed')) line.push('--seed', query.get('seed'));
+    if (query.has('seed')) {
+      line.push('--seed', query.get('seed'));
+      // A shared position: the seed's game with these moves made.
+      if (query.has('moves')) line.push('--moves', query.get('moves'));
+    }
     if (query.has('play')) {
       line.push('--play', query.get('play'));
       if (query.has('moves')) line.push(query.get('moves'));

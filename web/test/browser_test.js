@@ -551,6 +551,11 @@ const checks = [
     script.push('-', 'press 220 400', 'release 220 400');
     await showsScript('a click on the tutorial');
   }],
+  ['?seed=N&moves=... starts that game with the moves made', async (page) => {
+    await loadFirstFrame(page, `?seed=${seed}&moves=${moves.join('')}`);
+    await waitForFrames(page, 1);
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
+  }],
   ['?seed=N starts that game, as typing it in does', async (page) => {
     await loadFirstFrame(page, `?seed=${seed}`);
     await waitForFrames(page, 1);
@@ -608,6 +613,7 @@ const checks = [
       ['?seed=3&seed=4', ['"seed=" twice']],
       // Past the page's checks, the game's own reason.
       ['?play=3&moves=xyz', ['cannot take this address', 'no move to watch']],
+      ['?seed=3&moves=xyz', ['cannot take this address', "'xyz'"]],
     ];
     const plainPage = new URL(siteUrl).pathname;
     for (const [query, words] of rows) {
