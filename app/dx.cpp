@@ -44,6 +44,9 @@ int dx_LoadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsD
                                   handles, notUse3DFlag);
 }
 int dx_DeleteGraph(int handle, int logOutFlag) { return backend().deleteGraph(handle, logOutFlag); }
+int dx_GetGraphSize(int handle, int* width, int* height) {
+    return backend().getGraphSize(handle, width, height);
+}
 int dx_DrawGraph(int x, int y, int handle, int transparent) {
     return backend().drawGraph(x, y, handle, transparent);
 }

@@ -31,6 +31,10 @@ int dx_LoadGraph(const char* path, int notUse3DFlag);
 int dx_LoadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
                     int cellHeight, int* handles, int notUse3DFlag);
 int dx_DeleteGraph(int handle, int logOutFlag);
+// The size of a loaded picture (one cell of a divided one) in *width and
+// *height; -1, leaving them as they are, for a handle that holds none or a
+// back end that keeps no pictures.
+int dx_GetGraphSize(int handle, int* width, int* height);
 int dx_DrawGraph(int x, int y, int handle, int transparent);
 int dx_DrawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour);
 int dx_KeyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed);

@@ -1,6 +1,8 @@
 // The keepers of the game in play, in the order they run.
 #include "app/play_hooks.hpp"
 
+#include "app/dx.hpp"
+
 PlayHooks::PlayHooks(std::optional<std::filesystem::path> dataFolder)
     : kept_(std::move(dataFolder)) {}
 
@@ -19,4 +21,19 @@ void PlayHooks::after(PlayEvent event, const PlayedGame& game, const GameState& 
             break;
         case PlayEvent::left: break;
     }
+    tellPage(game);
+}
+
+// "game": the game in play as a shared link's query, seed=N&moves=LINE.
+// "kept": the last run's game while it may be continued, as "SEED MOVES";
+// empty once it may not. Told only when it changed.
+void PlayHooks::tellPage(const PlayedGame& game) {
+    const std::string query = "seed=" + std::to_string(game.seed()) + "&moves=" + game.line();
+    dx_TellPage("game", query.c_str());
+    const auto& offer = kept_.offer();
+    const std::string kept =
+        offer ? std::to_string(offer->seed) + " " + std::to_string(offer->moves()) : "";
+    if (kept == offerTold_) return;
+    offerTold_ = kept;
+    dx_TellPage("kept", kept.c_str());
 }

@@ -1,11 +1,14 @@
 // What the app does beside the game after every change that takes effect:
 // the one hook the player's driver runs (entry.cpp), for the game in play.
 // Each keeper of the game is a member here and has its say in after(): the
-// kept game first. Add a keeper by adding a member and its call.
+// kept game first, then the web page (its address and Share button follow the
+// game; its Continue button the kept one). Add a keeper by adding a member and
+// its call.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/kept_game.hpp"
 #include "app/played_game.hpp"
@@ -31,5 +34,8 @@ public:
     const KeptGame& kept() const { return kept_; }
 
 private:
+    void tellPage(const PlayedGame& game);
+
     KeptGame kept_;
+    std::string offerTold_ = "-";  // what the page last heard of the kept game
 };

@@ -72,7 +72,8 @@ public:
     std::vector<std::string> tutorialPaths;
     std::vector<ImageHandle> tutorialImages;
     // Pictures that failed to load without stopping the game (the cases), each
-    // as the back end gave the file and the reason.
+    // as the back end gave the file and the reason, and pictures smaller than
+    // what they are drawn to cover.
     std::vector<std::string> pictureProblems;
     // Also holds the key map's load result after construction and the typed seed.
     std::int32_t lastRoll = 0;

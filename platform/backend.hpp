@@ -24,6 +24,8 @@ public:
     virtual int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown,
                              int cellWidth, int cellHeight, int* handles, int notUse3DFlag) = 0;
     virtual int deleteGraph(int handle, int logOutFlag) = 0;
+    // A back end that keeps no pictures knows no size.
+    virtual int getGraphSize(int /*handle*/, int* /*width*/, int* /*height*/) { return -1; }
     virtual int drawGraph(int x, int y, int handle, int transparent) = 0;
     virtual int drawString(int x, int y, const char* text, unsigned colour,
                            unsigned edgeColour) = 0;

@@ -91,7 +91,7 @@ build_site() {
   # one never hands out a page of one build with the game of another.
   rm -rf "$site.new"
   mkdir -p "$site.new"
-  cp web/index.html web/page.js web/app.js web/access.js web/manifest.webmanifest \
+  cp web/index.html web/page.js web/app.js web/access.js web/play_line.js web/manifest.webmanifest \
     "$game/tavrel.js" "$game/tavrel.wasm" "$game/tavrel.data" "$site.new/"
   cp data/icons/tavrel_64.png "$site.new/icon.png"
   cp data/icons/web/tavrel_192.png "$site.new/icon-192.png"

@@ -7,6 +7,9 @@
 namespace view::layout {
 
 inline constexpr int transparent = 1;
+// The window, which each tutorial page covers.
+inline constexpr int screenWidth = 300;
+inline constexpr int screenHeight = 450;
 // Each case stands this far left of and above its area's first cell.
 inline constexpr int caseMargin = 5;
 

@@ -6,6 +6,8 @@
 #include "app/dx.hpp"
 #include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
+#include "view/layout.hpp"
+#include "view/picture_size.hpp"
 
 namespace {
 
@@ -15,14 +17,21 @@ struct AreaPictures {
     int cellWidth;
     int cellHeight;
     const char* failureMessage;
+    const char* name;
+    view::layout::Box frame;  // what its case is drawn to cover
 };
 
-constexpr AreaPictures stackPictures{12, Tavrel::_StackImageSize, 20, "StackImageの読み込みに失敗"};
-constexpr AreaPictures registerPictures{12, Tavrel::_RegisterImageSize, 40,
-                                        "RegisterImageの読み込みに失敗"};
+using view::layout::registersBox;
+using view::layout::stackBox;
+using view::layout::streamBox;
+
+constexpr AreaPictures stackPictures{
+    12, Tavrel::_StackImageSize, 20, "StackImageの読み込みに失敗", "stack", stackBox};
+constexpr AreaPictures registerPictures{
+    12, Tavrel::_RegisterImageSize, 40, "RegisterImageの読み込みに失敗", "registers", registersBox};
 // The stream only ever holds 1, 2, 4 and 8; the higher keys keep handle 0.
-constexpr AreaPictures streamPictures{4, Tavrel::_StreamImageSize, 20,
-                                      "StreamImageの読み込みに失敗"};
+constexpr AreaPictures streamPictures{
+    4, Tavrel::_StreamImageSize, 20, "StreamImageの読み込みに失敗", "stream", streamBox};
 
 void loadArea(const AreaPictures& area, const std::string& picturePath, const std::string& casePath,
               HandleMap& tiles, ImageHandle& caseHandle, std::vector<std::string>& problems) {
@@ -44,8 +53,13 @@ void loadArea(const AreaPictures& area, const std::string& picturePath, const st
     if (caseHandle != 0) dx_DeleteGraph(caseHandle, 0);
     // A case that fails to load is drawn as the failed handle; the game goes on.
     caseHandle = dx_LoadGraph(casePath.c_str(), 0);
-    if (caseHandle == -1)
+    if (caseHandle == -1) {
         problems.push_back(std::string(dx_GetFailureReason()) + "; played without this case");
+    } else {
+        view::noteUndersized(casePath, caseHandle, area.frame.right - area.frame.left,
+                             area.frame.bottom - area.frame.top,
+                             std::string("the frame around the ") + area.name, problems);
+    }
 }
 
 }  // namespace

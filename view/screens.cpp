@@ -15,6 +15,8 @@
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
 #include "input/pointer/pointerobs.hpp"
+#include "view/layout.hpp"
+#include "view/picture_size.hpp"
 #include "view/statistics_screen.hpp"
 #include "view/text.hpp"
 
@@ -180,6 +182,8 @@ void Tavrel::loadTutorial() {
         tutorialImages[i] = dx_LoadGraph(tutorialPaths[i].c_str(), 0);
         if (tutorialImages[i] == -1)
             throw PictureLoadError("チュートリアル画像の読み込みに失敗", dx_GetFailureReason());
+        view::noteUndersized(tutorialPaths[i], tutorialImages[i], view::layout::screenWidth,
+                             view::layout::screenHeight, "the window", pictureProblems);
     }
 }
 

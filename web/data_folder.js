@@ -17,23 +17,36 @@ Module['preRun'].push(function mountDataFolder() {
   }
   FS.mkdir(folder);
   ENV['XDG_DATA_HOME'] = folder;
+  // Without IndexedDB the runtime's IDBFS would abort the whole game.
+  var hasIndexedDB = false;
+  try {
+    hasIndexedDB = typeof indexedDB !== 'undefined' && !!indexedDB;
+  } catch (error) {
+    // a browser that forbids even looking at it
+  }
+  if (!hasIndexedDB) {
+    tell('This browser keeps no games for this page');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, folder);
   } catch (error) {
     tell('This browser keeps no games for this page: ' + error);
     return;
   }
-  var copying = false;
   var again = false;
-  // One copy at a time; writes made meanwhile go with the next.
+  // One copy at a time; writes made meanwhile go with the next. The page (and
+  // its test) can see whether a copy is under way and how many were made.
+  var storage = Module['tavrelStorage'] = { copying: false, copies: 0 };
   Module['tavrelStoreWrites'] = function storeWrites() {
-    if (copying) {
+    if (storage.copying) {
       again = true;
       return;
     }
-    copying = true;
+    storage.copying = true;
     FS.syncfs(false, function stored(error) {
-      copying = false;
+      storage.copying = false;
+      storage.copies += 1;
       if (error) tell('The browser did not keep the game: ' + (error.message || error));
       if (again) {
         again = false;

@@ -193,12 +193,11 @@
   }
   seedField.addEventListener('input', () => seedField.setCustomValidity(''));
 
-  // The page's address as the game's command line: ?seed=N[&moves=...] as
-  // --seed N [--moves ...]; ?play=N&moves=...&speed=S as --play N [moves]
-  // [--speed S]. An address the
-  // game would refuse is refused here, in the page's words: a player gave an
-  // address, not a command line. Other parameters (a site's tracking ones) are
-  // left alone.
+  // The page's address as the game's command line: ?seed=N[&moves=...] (a
+  // shared position) as --seed N [--moves ...]; ?play=N&moves=...&speed=S as
+  // --play N [moves] [--speed S]. An address the game would refuse is refused
+  // here, in the page's words: a player gave an address, not a command line.
+  // Other parameters (a site's tracking ones) are left alone.
   // Far more than the moves of any game; the arguments go on the game's stack.
   const longestQuery = 256 * 1024;
   const addressParameters = ['seed', 'play', 'moves', 'speed'];

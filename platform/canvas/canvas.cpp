@@ -182,6 +182,14 @@ int Canvas::loadDividedPicture(const std::string& path, int cellCount, int cells
 
 int Canvas::deletePicture(int handle) { return pictures_.erase(handle) == 1 ? 0 : -1; }
 
+int Canvas::pictureSize(int handle, int* width, int* height) const {
+    auto found = pictures_.find(handle);
+    if (found == pictures_.end() || width == nullptr || height == nullptr) return -1;
+    *width = found->second.area.w;
+    *height = found->second.area.h;
+    return 0;
+}
+
 int Canvas::drawPicture(int x, int y, int handle, bool transparent) {
     auto found = pictures_.find(handle);
     if (found == pictures_.end()) return -1;

@@ -52,6 +52,9 @@ public:
     // Why the last load that failed did so: "data/X.png: " and the reason.
     const std::string& lastFailure() const { return lastFailure_; }
     int deletePicture(int handle);
+    // 0 with the size of what the handle draws (a cell of a divided picture),
+    // -1 for a handle that holds no picture.
+    int pictureSize(int handle, int* width, int* height) const;
     // -1 for a handle that holds no picture (0, -1, deleted or unknown).
     int drawPicture(int x, int y, int handle, bool transparent);
     int drawText(int x, int y, const std::string& text, unsigned colour);

@@ -26,8 +26,10 @@ std::uint32_t bigEndian32(const unsigned char* bytes) {
 }
 
 // Why the file is no sound PNG, or empty; the size from its header in
-// *width and *height. Nothing is decoded.
-std::string structureProblem(const std::string& file, int* width, int* height) {
+// *width and *height, where its last image data chunk ends in *imageDataEnd.
+// Nothing is decoded.
+std::string structureProblem(const std::string& file, int* width, int* height,
+                             std::size_t* imageDataEnd) {
     static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     const std::size_t size = file.size();
@@ -52,7 +54,10 @@ std::string structureProblem(const std::string& file, int* width, int* height) {
             *width = static_cast<int>(w);
             *height = static_cast<int>(h);
         }
-        if (name == "IDAT") sawImageData = true;
+        if (name == "IDAT") {
+            sawImageData = true;
+            *imageDataEnd = at + 12 + std::size_t{length};
+        }
         if (name == "IEND") return sawImageData ? "" : "no image data";
         at += 12 + std::size_t{length};
     }
@@ -60,6 +65,14 @@ std::string structureProblem(const std::string& file, int* width, int* height) {
 
 // 16-bit RGBA, the widest pixel a PNG file holds.
 constexpr std::size_t largestPixelBytes = 8;
+
+// The compressed image data of a sound file end with its last row, but for
+// the few bytes that close the stream. Data that go on past that hold more
+// than the header declares: a file of a few megabytes can inflate to
+// gigabytes, and libpng would inflate every byte before it says so. From the
+// last row on, only that row (twice over, for how libpng reads in pieces) and
+// this much more is read.
+constexpr std::size_t imageDataPastRowsLimit = 64 * 1024;
 
 // What libpng reads from and reports to. Its callbacks run inside libpng,
 // which leaves by longjmp on an error, so this holds nothing to destroy.
@@ -70,7 +83,12 @@ struct Decoding {
     char failure[160];  // libpng's first error or warning; empty while none came
     bool keep;          // every row into `surface`, or each into `row` in turn
     unsigned char* row;
-    SDL_Surface* surface;  // made once the size is known, when keep; the caller frees it
+    SDL_Surface* surface;           // made once the size is known, when keep; the caller frees it
+    std::size_t imageDataEnd;       // as PictureFile holds it
+    bool lastRowBegun;              // of the last pass
+    std::size_t imageDataPastRows;  // read since then
+    std::size_t imageDataPastRowsLimit;
+    bool pastDeclaredSize;  // stopped there: more data than the rows hold
 };
 
 void note(png_structp png, png_const_charp message) {
@@ -87,6 +105,13 @@ void note(png_structp png, png_const_charp message) {
 void readBytes(png_structp png, png_bytep into, png_size_t count) {
     auto* decoding = static_cast<Decoding*>(png_get_io_ptr(png));
     if (count > decoding->size - decoding->at) png_error(png, "the file ends inside the image");
+    if (decoding->lastRowBegun && decoding->at < decoding->imageDataEnd) {
+        decoding->imageDataPastRows += count;
+        if (decoding->imageDataPastRows > decoding->imageDataPastRowsLimit) {
+            decoding->pastDeclaredSize = true;
+            png_longjmp(png, 1);
+        }
+    }
     std::memcpy(into, decoding->bytes + decoding->at, count);
     decoding->at += count;
 }
@@ -132,7 +157,14 @@ bool decodeRows(png_structp png, png_infop info, Decoding* decoding) {
         pitch = static_cast<std::size_t>(decoding->surface->pitch);
     }
     for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, rows + y * pitch, nullptr);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            // libpng inflates what follows the last row as part of reading it.
+            if (pass + 1 == passes && y + 1 == height) {
+                decoding->lastRowBegun = true;
+                decoding->imageDataPastRowsLimit = 2 * rowBytes + imageDataPastRowsLimit;
+            }
+            png_read_row(png, rows + y * pitch, nullptr);
+        }
     }
     // The end is read too: data after the last row is damage as well.
     png_read_end(png, info);
@@ -146,6 +178,10 @@ bool decode(const PictureFile& file, Decoding* decoding) {
     decoding->at = 0;
     decoding->failure[0] = '\0';
     decoding->surface = nullptr;
+    decoding->imageDataEnd = file.imageDataEnd;
+    decoding->lastRowBegun = false;
+    decoding->imageDataPastRows = 0;
+    decoding->pastDeclaredSize = false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, decoding, onError, note);
     if (png == nullptr) {
         std::snprintf(decoding->failure, sizeof decoding->failure, "cannot start libpng");
@@ -172,6 +208,14 @@ bool decode(const PictureFile& file, Decoding* decoding) {
     return decoded;
 }
 
+std::string decodingFailure(const PictureFile& file, const Decoding& decoding) {
+    if (decoding.pastDeclaredSize) {
+        return "more image data than its " + std::to_string(file.width) + "x" +
+               std::to_string(file.height) + " pixels hold";
+    }
+    return std::string("damaged image data (libpng: ") + decoding.failure + ")";
+}
+
 }  // namespace
 
 PictureFile readPictureFile(const std::string& path) {
@@ -180,7 +224,7 @@ PictureFile readPictureFile(const std::string& path) {
         file.bytes.clear();
         return file;
     }
-    file.failure = structureProblem(file.bytes, &file.width, &file.height);
+    file.failure = structureProblem(file.bytes, &file.width, &file.height, &file.imageDataEnd);
     if (!file.failure.empty()) file.bytes.clear();
     return file;
 }
@@ -195,8 +239,7 @@ void checkPixels(PictureFile& file, bool keep) {
         Decoding decoding{};
         decoding.keep = false;
         decoding.row = row.data();
-        if (!decode(file, &decoding))
-            file.failure = std::string("damaged image data (libpng: ") + decoding.failure + ")";
+        if (!decode(file, &decoding)) file.failure = decodingFailure(file, decoding);
     }
     if (!file.failure.empty()) file.bytes.clear();
 }
@@ -208,7 +251,7 @@ SurfacePtr decodePixels(const PictureFile& file, std::string* failure) {
     const bool decoded = decode(file, &decoding);
     SurfacePtr surface(decoding.surface);
     if (decoded) return surface;
-    *failure = std::string("damaged image data (libpng: ") + decoding.failure + ")";
+    *failure = decodingFailure(file, decoding);
     return nullptr;
 }
 

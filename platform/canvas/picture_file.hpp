@@ -25,6 +25,7 @@ struct PictureFile {
     std::string bytes;  // the whole PNG file
     int width = 0;      // from its header
     int height = 0;
+    std::size_t imageDataEnd = 0;  // where the last image data chunk ends in bytes
     // Why it is no usable picture ("not a regular file", "damaged image data
     // (...)"); empty while it is one.
     std::string failure;

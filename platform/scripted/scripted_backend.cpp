@@ -206,6 +206,16 @@ int ScriptedBackend::deleteGraph(int handle, int logOutFlag) {
     return canvas_ ? canvas_->deletePicture(handle) : -1;
 }
 
+int ScriptedBackend::getGraphSize(int handle, int* width, int* height) {
+    const int result = canvas_ ? canvas_->pictureSize(handle, width, height) : -1;
+    if (tracing()) {
+        trace(result == 0 ? traceLine({"GetGraphSize", picture(handle), "->", to_string(*width),
+                                       to_string(*height)})
+                          : traceLine({"GetGraphSize", picture(handle), "->", "-1"}));
+    }
+    return result;
+}
+
 int ScriptedBackend::drawGraph(int x, int y, int handle, int transparent) {
     if (tracing()) {
         trace(traceLine(

@@ -50,6 +50,7 @@ public:
     int loadDivGraph(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
                      int cellHeight, int* handles, int notUse3DFlag) override;
     int deleteGraph(int handle, int logOutFlag) override;
+    int getGraphSize(int handle, int* width, int* height) override;
     int drawGraph(int x, int y, int handle, int transparent) override;
     int drawString(int x, int y, const char* text, unsigned colour, unsigned edgeColour) override;
     int keyInputNumber(int x, int y, int largest, int smallest, int cancelAllowed) override;

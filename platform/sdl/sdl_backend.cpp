@@ -604,6 +604,10 @@ int SdlBackend::deleteGraph(int handle, int) {
     return session_->canvas->deletePicture(handle);
 }
 
+int SdlBackend::getGraphSize(int handle, int* width, int* height) {
+    return session_ ? session_->canvas->pictureSize(handle, width, height) : -1;
+}
+
 int SdlBackend::drawGraph(int x, int y, int handle, int transparent) {
     if (!session_) return -1;
     session_->stale = true;

@@ -73,6 +73,56 @@ TEST(CommandLine, SeedTakesTheSeedsOfTheSeedEntryAndStandsAlone) {
               "--seed and --paths cannot go together");
 }
 
+// A position to play on: --moves after --seed, or a link the page shared.
+TEST(CommandLine, MovesGoWithASeedOrComeInALink) {
+    struct Row {
+        std::vector<std::string_view> arguments;
+        std::optional<std::uint32_t> seed;
+        std::string moves;
+        std::string error;  // empty: taken
+    };
+    const std::vector<Row> rows = {
+        {{"--seed", "4321", "--moves", "2296R2"}, 4321, "2296R2", ""},
+        {{"--moves", "22", "--seed", "7"}, 7, "22", ""},
+        {{"--seed", "7", "--moves", ""}, 7, "", ""},
+        {{"https://example.org/tavrel/?seed=4321&moves=2296"}, 4321, "2296", ""},
+        {{"tavrel/index.html?moves=22&seed=5&speed=3"}, 5, "22", ""},
+        {{"?seed=12"}, 12, "", ""},
+        {{"--moves", "22"}, {}, "", "--moves goes with --seed only"},
+        {{"--seed", "7", "--moves", "2x"},
+         {},
+         "",
+         "--moves takes the moves and restarts of a line (1, 2, 3, 4, 5, 6, 7, 9 or R), not '2x'"},
+        {{"https://x/?play=5&moves=22"},
+         {},
+         "",
+         "the link 'https://x/?play=5&moves=22' watches a "
+         "game: use --play"},
+        {{"https://x/?moves=22"}, {}, "", "the link 'https://x/?moves=22' names no seed"},
+        {{"https://x/?seed=1000000"},
+         {},
+         "",
+         "the link 'https://x/?seed=1000000' has no seed from 0 to 999999"},
+        {{"https://x/?seed=1&moves=2%32"},
+         {},
+         "",
+         "the link 'https://x/?seed=1&moves=2%32' has moves of no line"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.arguments.front()));
+        const CommandLine line = parse(row.arguments);
+        if (row.error.empty()) {
+            ASSERT_TRUE(std::holds_alternative<LaunchOptions>(line))
+                << std::get<UsageError>(line).message;
+            EXPECT_EQ(std::get<LaunchOptions>(line).seed, row.seed);
+            EXPECT_EQ(std::get<LaunchOptions>(line).moves, row.moves);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<UsageError>(line));
+            EXPECT_EQ(std::get<UsageError>(line).message, row.error);
+        }
+    }
+}
+
 TEST(CommandLine, ScaleAutoAndHelp) {
     EXPECT_EQ(std::get<LaunchOptions>(parse({"--scale", "auto"})).scale, LaunchOptions::autoScale);
     EXPECT_TRUE(std::holds_alternative<ShowUsage>(parse({"--paths", "--help"})));

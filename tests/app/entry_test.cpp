@@ -45,10 +45,13 @@ TEST(EntryRoutine, StartsTheLibraryThenReadsEveryFileThenRunsFrames) {
     ASSERT_GT(run.trace.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(run.trace.begin(), run.trace.begin() + 4), start);
 
-    // Every picture is loaded between the start and the first frame, none later.
+    // Every picture is loaded (and its size looked at) between the start and
+    // the first frame, none later.
     const auto firstClear = std::find(run.trace.begin(), run.trace.end(), "ClearDrawScreen");
     for (auto line = run.trace.begin() + 4; line != firstClear; ++line) {
-        EXPECT_TRUE(startsWithAny(*line, {"LoadGraph ", "LoadDivGraph ", "DeleteGraph "})) << *line;
+        EXPECT_TRUE(
+            startsWithAny(*line, {"LoadGraph ", "LoadDivGraph ", "DeleteGraph ", "GetGraphSize "}))
+            << *line;
     }
     for (auto line = firstClear; line != run.trace.end(); ++line) {
         EXPECT_FALSE(startsWithAny(*line, {"LoadGraph ", "LoadDivGraph "})) << *line;
@@ -191,7 +194,7 @@ TEST(EntryRoutine, EndsEveryWayWithTheRightStatusAndOneShutDown) {
          1,
          0,
          {"LoadGraph data/Tutorial/Tutor_Seed2.png 0 -> data/Tutorial/Tutor_Seed2.png",
-          "DxLib_End"}},
+          "GetGraphSize data/Tutorial/Tutor_Seed2.png -> 300 450", "DxLib_End"}},
         {"failed seed entry",
          "KEY_N = N\n",
          "-\nKEY_N\ninput -1\n-\n",

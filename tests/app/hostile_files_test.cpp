@@ -262,6 +262,13 @@ TEST(HostileFiles, ACasePictureThatCannotBeUsedIsDrawnAsTheFailedHandleAndNamed)
         {"undecodable image data behind right checksums",
          undecodableBehindRightChecksums("data/StackCase.png"), 0,
          stackCaseNote(scrambledImageData), failedAndDrawn},
+        // Any size loads; one too small to frame the cells is drawn and named.
+        {"a single pixel",
+         pictureAt("data/StackCase.png", 1, 1),
+         0,
+         "tavrel: data/StackCase.png: 1x1 pixels, smaller than the 70x405 of the frame around "
+         "the stack; drawn as it is\n",
+         {"GetGraphSize data/StackCase.png -> 1 1", "DrawGraph 5 40 data/StackCase.png 1"}},
         {"a real picture of four windows each way loads",
          pictureAt("data/StackCase.png", 1200, 1800),
          0,
@@ -311,6 +318,19 @@ TEST(HostileFiles, ATutorialPictureThatCannotBeUsedIsTheTutorialsErrorNamingIt) 
          1,
          tutorialError(scrambledImageData),
          {failed}},
+        // A page smaller than the window it covers is shown as it is, and named.
+        {"a single pixel",
+         pictureAt("data/Tutorial/Tutor_Stk1.png", 1, 1),
+         0,
+         "tavrel: data/Tutorial/Tutor_Stk1.png: 1x1 pixels, smaller than the 300x450 of the "
+         "window; drawn as it is\n",
+         {"GetGraphSize data/Tutorial/Tutor_Stk1.png -> 1 1"}},
+        {"one pixel short of the window",
+         pictureAt("data/Tutorial/Tutor_Stk1.png", 300, 449),
+         0,
+         "tavrel: data/Tutorial/Tutor_Stk1.png: 300x449 pixels, smaller than the 300x450 of the "
+         "window; drawn as it is\n",
+         {"GetGraphSize data/Tutorial/Tutor_Stk1.png -> 300 449"}},
     };
     for (const HostileRow& row : rows) expectRow(row);
 }

@@ -120,6 +120,23 @@ TEST(UndoAndRedo, UndoTakesARestartBackAndRedoMakesItAgain) {
     EXPECT_EQ(frames[8], frames[4]) << "a move after it, as before";
 }
 
+// tavrel --seed N --moves LINE (or a shared link): the first frame is the one
+// the moves make when played, and undo goes on from there.
+TEST(UndoAndRedo, AGivenPositionStartsThereAndUndoesLikeAPlayedOne) {
+    const PlayFolder folder;
+    const auto played = framesAfterEachKey(play(folder, moves));
+    testsupport::DemoRunOptions options;
+    options.entry = [] {
+        // With a move that does nothing (the 8) and junk passed over.
+        runEntryRoutineWith(PlayerOptions{.firstSeed = seed, .firstMoves = "22896x7"});
+    };
+    const auto given =
+        framesAfterEachKey(testsupport::runDemoScript(folder, scriptOf({"KEY_U"}), options));
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(given[0], played[moves.size()]);
+    EXPECT_EQ(given[1], played[moves.size() - 1]);
+}
+
 TEST(KeptGame, TheNextStartOffersItAndContinuingShowsTheSameFrame) {
     const PlayFolder folder;
     const testsupport::TempFolder data;

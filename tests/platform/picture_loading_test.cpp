@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -260,6 +261,63 @@ TEST_F(PictureLoading, DamageOnlyDecodingFindsFailsAtLoad) {
         EXPECT_EQ(canvas_->lastFailure(), reason);
     }
     EXPECT_EQ(canvasPixels(*canvas_), std::vector<std::uint16_t>(300 * 450, 0));
+}
+
+// A PNG of the given size, 8-bit RGBA, whose one compressed stream holds its
+// rows (all transparent black) and then `extraBytes` more zero bytes, sound
+// in every chunk: a small file that inflates to far more than its header
+// declares.
+std::string pngInflatingPastItsRows(std::uint32_t width, std::uint32_t height,
+                                    std::size_t extraBytes) {
+    const std::string header = testsupport::bigEndian32(width) + testsupport::bigEndian32(height) +
+                               std::string("\x08\x06\x00\x00\x00", 5);
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::string compressed;
+    const std::string zeros(1 << 20, '\0');
+    const auto add = [&](std::size_t size, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        stream.avail_in = static_cast<uInt>(size);
+        do {
+            char out[64 * 1024];
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            compressed.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    };
+    // Each row: filter type 0, then its pixels.
+    for (std::size_t left = std::size_t{height} * (1 + std::size_t{width} * 4); left > 0;) {
+        const std::size_t size = std::min(left, zeros.size());
+        add(size, Z_NO_FLUSH);
+        left -= size;
+    }
+    for (std::size_t left = extraBytes; left > 0;) {
+        const std::size_t size = std::min(left, zeros.size());
+        add(size, Z_NO_FLUSH);
+        left -= size;
+    }
+    add(0, Z_FINISH);
+    deflateEnd(&stream);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + testsupport::pngChunk("IHDR", header) +
+           testsupport::pngChunk("IDAT", compressed) + testsupport::pngChunk("IEND", "");
+}
+
+// A picture whose image data go on past its rows is refused by its header's
+// size as soon as the data pass it, not once all of them are inflated: 64 KiB
+// of this file inflate to 64 MiB, a 16 MiB one to 16 GiB.
+TEST_F(PictureLoading, ImageDataPastTheDeclaredSizeAreRefused) {
+    folder_.writeFile("bomb.png", pngInflatingPastItsRows(40, 60, std::size_t{256} << 20));
+    const std::string reason = at("bomb.png") + ": more image data than its 40x60 pixels hold";
+    EXPECT_EQ(canvas_->loadPicture(at("bomb.png")), -1);
+    EXPECT_EQ(canvas_->lastFailure(), reason);
+    int cell = 0;
+    EXPECT_EQ(canvas_->loadDividedPicture(at("bomb.png"), 1, 1, 1, 40, 60, &cell), -1);
+    EXPECT_EQ(canvas_->lastFailure(), reason);
+
+    // The same rows with a stream that ends where they do load.
+    folder_.writeFile("sound.png", pngInflatingPastItsRows(40, 60, 0));
+    EXPECT_GT(canvas_->loadPicture(at("sound.png")), 0) << canvas_->lastFailure();
 }
 
 TEST_F(PictureLoading, DeferredPictureDrawsAsIfDecodedAtOnce) {

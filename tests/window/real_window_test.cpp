@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -543,6 +545,37 @@ TEST_F(RealWindow, FatalErrorShowsItsMessageBox) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.caption);
         expectFatalErrorBox(row.caption, row.report, row.folder);
+    }
+}
+
+// The box belongs to the game: a signal that ends the game closes its box, and
+// none is left behind even when the game is killed outright.
+TEST_F(RealWindow, TheFatalErrorBoxEndsWithTheGame) {
+    folder_.removeFile("data/StackImage.png");
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        launch();
+        std::optional<unsigned long> box;
+        const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+        while (!box && std::chrono::steady_clock::now() < deadline && game_->running()) {
+            box = x_->windowTitled("PictureLoadError");
+            if (!box) std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(box.has_value())
+            << "no message box; standard error: " << game_->standardError();
+        ASSERT_EQ(::kill(game_->pid(), signal), 0);
+        const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
+        EXPECT_TRUE(status.has_value()) << "the game went on past the signal";
+        bool gone = false;
+        const auto closeBy = std::chrono::steady_clock::now() + exitLimit;
+        while (!gone && std::chrono::steady_clock::now() < closeBy) {
+            gone = !x_->windowTitled("PictureLoadError").has_value();
+            if (!gone) std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_TRUE(gone) << "the box outlived the game";
+        // Whatever the outcome, nothing of this run stays for the next.
+        ::kill(-game_->pid(), SIGKILL);
+        game_.reset();
     }
 }
 

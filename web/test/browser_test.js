@@ -459,6 +459,67 @@ const checks = [
     for (const move of moves) script.push(`KEY_NUMPAD${move}`, '-');
     expectSameFrame(await canvasFrame(page), headlessFrame(script));
   }],
+  ['Undo and Redo take a move back and make it again', async (page) => {
+    await loadFirstFrame(page);
+    await typeSeed(page, seed);
+    for (const move of moves) await pressForFrames(page, `Numpad${move}`);
+    const pressButton = async (key) => {
+      await page.locator(`#controls button[data-key="${key}"]`).click();
+      await waitForFrames(page, 2);
+    };
+    await pressButton('KEY_U');
+    await pressButton('KEY_U');
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves.slice(0, -2))));
+    await pressButton('KEY_Y');
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves.slice(0, -1))));
+    await pressForFrames(page, 'Backspace');
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves.slice(0, -2))));
+  }],
+  ['a reload offers the game in play, Continue shows its frame, Share opens it anew', async (page) => {
+    await loadFirstFrame(page);
+    await typeSeed(page, seed);
+    for (const move of moves) await pressForFrames(page, `Numpad${move}`);
+    const expected = headlessFrame(seedAndKeys(moves));
+    expectSameFrame(await canvasFrame(page), expected);
+    check(new URL(page.url()).search === `?seed=${seed}`, `the address is ${page.url()}`);
+    // Every write is in the browser's storage once no copy is under way.
+    await page.waitForFunction(() => {
+      const storage = window.Module.tavrelStorage;
+      return storage && storage.copies > 0 && !storage.copying;
+    }, null, { timeout: 20000 });
+    await page.locator('#share').click();
+    const link = await page.locator('#share-link').inputValue();
+    check(link === `${siteUrl}?seed=${seed}&moves=${moves.join('')}`, `Share gave ${link}`);
+
+    await page.reload({ waitUntil: 'commit' });
+    await waitForFirstFrame(page);
+    const resume = page.locator('#continue');
+    await resume.waitFor({ state: 'visible', timeout: 20000 });
+    check(await resume.textContent() === `Continue ${seed}, move ${moves.length}`,
+          `the button says ${await resume.textContent()}`);
+    await resume.click();
+    await waitForFrames(page, 2);
+    expectSameFrame(await canvasFrame(page), expected);
+    check(await resume.isHidden(), 'Continue stays after continuing');
+
+    await page.goto(link, { waitUntil: 'commit' });
+    await waitForFirstFrame(page);
+    await waitForFrames(page, 1);
+    expectSameFrame(await canvasFrame(page), expected);
+  }],
+  ['storage the browser refuses is said on the page, and play goes on', async (page) => {
+    // As in a private window that keeps nothing: no IndexedDB at all.
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    });
+    await loadFirstFrame(page);
+    const note = page.locator('#storage-note');
+    await note.waitFor({ state: 'visible', timeout: 20000 });
+    check(/not kept/.test(await note.textContent()), `the note says ${await note.textContent()}`);
+    await typeSeed(page, seed);
+    for (const move of moves) await pressForFrames(page, `Numpad${move}`);
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
+  }],
   ['the same moves made with the mouse give the same frame', async (page) => {
     await loadFirstFrame(page);
     await typeSeed(page, seed);

@@ -234,11 +234,31 @@ cp -r "$folder" "$broken"
 rm "$broken/data/StackImage.png"
 (cd "$work" && exec timeout 120 wine "$broken/tavrel.exe" >"$work/broken.out" 2>&1) &
 game_pid=$!
+# Wine may put the box into a new window while it settles, so a window found
+# once can be gone (BadWindow) by the time a key is sent to it: every box
+# window there is now is found again and given Return, until the game ends.
+ended_within() {  # pid seconds: true once the process has ended
+  local deadline=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+close_boxes() {  # pid title: Return to each window of that title until the process ends
+  local deadline=$((SECONDS + 60)) box
+  while kill -0 "$1" 2>/dev/null && ((SECONDS < deadline)); do
+    for box in $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null); do
+      xdotool windowactivate --sync "$box" 2>/dev/null || true
+      xdotool key --window "$box" Return 2>/dev/null || true
+    done
+    ended_within "$1" 1 && return 0
+  done
+  ended_within "$1" 0
+}
 if box="$(timeout 60 xdotool search --sync --onlyvisible --name '^PictureLoadError$' | head -1)" &&
   [[ -n "$box" ]]; then
   pass "a missing picture opens the box PictureLoadError"
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return
+  close_boxes "$game_pid" PictureLoadError || fail "the box PictureLoadError did not close on Return"
 else
   fail "no error box for a missing picture"
 fi
