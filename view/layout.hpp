@@ -50,12 +50,10 @@ struct Box {
     }
 };
 
-// The stream's area reaches past its case to the board's top and left edges
-// and down to the stack's case: a band 40 pixels high, which a finger finds on
-// a phone, where a tile is drawn 20 CSS pixels high.
 inline constexpr Box streamBox{
-    0, 0, streamCellX(Tavrel::streamLength - 1) + Tavrel::_StreamImageSize + caseMargin,
-    stackCaseY};
+    Tavrel::_StreamPos - caseMargin, streamY - caseMargin,
+    streamCellX(Tavrel::streamLength - 1) + Tavrel::_StreamImageSize + caseMargin,
+    streamY + Tavrel::_StreamImageSize + caseMargin};
 inline constexpr Box stackBox{Tavrel::_StackPos - caseMargin, stackCaseY,
                               Tavrel::_StackPos + Tavrel::_StackImageSize + caseMargin,
                               stackBottomY + stackCellHeight + caseMargin};
@@ -64,10 +62,15 @@ inline constexpr Box registersBox{
     Tavrel::_RegisterPos + Tavrel::_RegisterImageSize + caseMargin,
     registerCellY(Tavrel::registerCount - 1) + registerCellHeight + caseMargin};
 
+// Where the pointer meets the stream: past its case to the board's top and
+// left edges and down to the stack's case, a band 40 pixels high, which a
+// finger finds on a phone (where a tile is drawn 20 CSS pixels high).
+inline constexpr Box streamTapArea{0, 0, streamBox.right, stackCaseY};
+
 // The area under a point of the screen; none between and around the cases.
 constexpr BoardPlace placeAt(int x, int y) {
     using Area = BoardPlace::Area;
-    if (streamBox.holds(x, y)) return {Area::stream, 0};
+    if (streamTapArea.holds(x, y)) return {Area::stream, 0};
     if (stackBox.holds(x, y)) return {Area::stack, 0};
     if (!registersBox.holds(x, y)) return {Area::none, 0};
     // Each row runs from its cell's top border to the next one's.

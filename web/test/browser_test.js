@@ -695,10 +695,13 @@ const checks = [
             new URL(await fresh.evaluate((link) => link.href)).pathname === plainPage,
             `${query}: no way to the plain page`);
     }
-    // The way out starts a game of its own.
-    await Promise.all([page.waitForEvent('load'), page.locator('#fresh-game').click()]);
+    // The way out goes to the plain page and starts a game of its own there.
+    const [opened] = await Promise.all([
+      page.waitForRequest((request) => request.isNavigationRequest()),
+      page.locator('#fresh-game').click(),
+    ]);
+    check(new URL(opened.url()).search === '', `the fresh game is at ${opened.url()}`);
     await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
-    check(new URL(page.url()).search === '', `the fresh game is at ${page.url()}`);
   }],
   ['an address of over 5 MB is refused, not run out of the game\'s memory', async (page) => {
     // Chromium navigates to no address this long, but a page can be given one.
