@@ -1,6 +1,7 @@
 // The entry routine and frame loop; turns pushed keys into game commands.
 #include "app/entry.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -119,10 +120,13 @@ public:
         if (isStuck(game)) {
             view::drawStuck();
         } else {
-            hints_.draw(game);
+            hints_.draw(game, pointerLast_);
         }
         // Only once the pointer picked a tile: frames of keys alone never change.
         if (const auto picked = gestures_.selected(game)) view::drawSelection(game, *picked);
+        // Last, over everything: the tile follows the pointer.
+        if (const auto drag = gestures_.dragging(game))
+            view::drawDrag(game, drag->from, drag->at, drag->move);
     }
 
     // Walks the bindings in index order and runs the commands of every pushed
@@ -132,13 +136,21 @@ public:
             if (!Keyobs::isPushed(KeyConfig::getKeyCode(index))) continue;
             // A key changes the board or opens a screen: a picked tile is put down.
             gestures_.forget();
-            for (char command : KeyConfig::getCommand(index)) {
+            // Asking for a hint (the page's button too) is no move by key.
+            const std::string& commands = KeyConfig::getCommand(index);
+            if (std::any_of(commands.begin(), commands.end(), [](char command) {
+                    const Command* row = findCommand(command);
+                    return row != nullptr && row->kind != CommandKind::hint;
+                }))
+                pointerLast_ = false;
+            for (char command : commands) {
                 const ScanOutcome outcome = run(game, command);
                 if (outcome != ScanOutcome::carryOn) return outcome;
             }
         }
-        const std::optional<char> gesture =
-            gestures_.follow(game, Pointerobs::pressed(), Pointerobs::released());
+        if (Pointerobs::pressed()) pointerLast_ = true;
+        const std::optional<char> gesture = gestures_.follow(
+            game, Pointerobs::pressed(), Pointerobs::held(), Pointerobs::released());
         return gesture ? run(game, *gesture) : ScanOutcome::carryOn;
     }
 
@@ -199,6 +211,7 @@ private:
     PlayedGame played_;
     Hints hints_;
     PointerGestures gestures_;
+    bool pointerLast_ = false;  // the player's last input was the pointer, not a key
     records::StatisticsScreen statistics_{playerDataFolder(), tellOnStandardError};
 };
 

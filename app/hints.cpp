@@ -43,6 +43,6 @@ void Hints::forgetIfMoved(const Tavrel& game) {
     if (shown_ && !rules::sameBoard(shown_->state, game)) shown_.reset();
 }
 
-void Hints::draw(const Tavrel& game) const {
-    if (shown_) view::drawHint(game, shown_->move);
+void Hints::draw(const Tavrel& game, bool byPointer) const {
+    if (shown_) view::drawHint(game, shown_->move, byPointer);
 }

@@ -22,7 +22,8 @@ public:
     void forget() { shown_.reset(); }
     // A hint stands in its row: what else would go there gives way.
     bool showing() const { return shown_.has_value(); }
-    void draw(const Tavrel& game) const;
+    // Names the move by its gesture when the player's last move was the pointer's.
+    void draw(const Tavrel& game, bool byPointer) const;
 
 private:
     struct Shown {

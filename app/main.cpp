@@ -129,7 +129,8 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
     }
     notes.ownKeyMap = ownKeyMapShown(files, homeFolder());
     if (watchedLine) {
-        LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes));
+        LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes),
+                            playerDataFolder());
         runEntryRoutine(watcher);
     } else {
         runEntryRoutineWith(PlayerOptions{.notes = std::move(notes),

@@ -17,8 +17,8 @@ bool PlayedGame::take(char command, const GameState& before, const GameState& af
     const Command* row = findCommand(command);
     if (row == nullptr || !row->inLine) return false;
     // A restart of a game without moves leaves the same board: nothing to undo.
-    const bool tookEffect =
-        row->kind == CommandKind::restart ? !currentGame().empty() : before != after;
+    const bool tookEffect = row->kind == CommandKind::restart ? !currentGame().empty()
+                                                              : !rules::sameBoard(before, after);
     if (!tookEffect) return false;
     line_ += command;
     undone_.clear();

@@ -61,8 +61,9 @@ bool isMove(char command) { return moveOf(command).has_value(); }
 }  // namespace
 
 LineWatcher::LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond,
-                         WelcomeNotes notes)
-    : seed_(seed), movesPerSecond_(std::max(movesPerSecond, 1)), notes_(std::move(notes)) {
+                         WelcomeNotes notes, std::optional<std::filesystem::path> dataFolder)
+    : seed_(seed), movesPerSecond_(std::max(movesPerSecond, 1)), notes_(std::move(notes)),
+      dataFolder_(std::move(dataFolder)) {
     std::copy_if(line.begin(), line.end(), std::back_inserter(line_), isLineCommand);
     moveCount_ = static_cast<std::size_t>(std::count_if(line_.begin(), line_.end(), isMove));
 }
@@ -142,7 +143,7 @@ ScanOutcome LineWatcher::handleKeys(Tavrel& game) {
     if (Keyobs::isPushed(keyR) || Keyobs::isPushed(keyN)) {
         if (Keyobs::isPushed(keyN) && !game.enterSeed()) return ScanOutcome::endScan;
         game.reset();
-        player_ = makePlayerDriver(notes_);
+        player_ = makePlayerDriver(PlayerOptions{.notes = notes_, .dataFolder = dataFolder_});
         player_->start(game);
         return ScanOutcome::endScan;
     }

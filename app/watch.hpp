@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,10 @@ public:
     static constexpr int framesPerSecond = 20;  // the frame loop's 50 ms pace
 
     // Only the line's moves and restarts are played, as a replay plays them.
-    // The notes are the player's welcome, once R or N hands the game over.
+    // The notes are the player's welcome, once R or N hands the game over;
+    // the game is then kept in the data folder, as in play.
     LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond,
-                WelcomeNotes notes = {});
+                WelcomeNotes notes = {}, std::optional<std::filesystem::path> dataFolder = {});
 
     // The seed's game, as if the seed had been typed in.
     void start(Tavrel& game) override;
@@ -48,6 +50,7 @@ private:
     int credit_ = 0;
     bool paused_ = false;
     WelcomeNotes notes_;
+    std::optional<std::filesystem::path> dataFolder_;
     // Set once the player took the game over with R or N.
     std::unique_ptr<FrameDriver> player_;
 };

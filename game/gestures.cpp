@@ -40,8 +40,10 @@ std::optional<char> moveBetween(const GameState& game, BoardPlace from, BoardPla
 
 std::optional<char> PointerGestures::follow(const GameState& game,
                                             std::optional<PointerPoint> pressed,
+                                            std::optional<PointerPoint> held,
                                             std::optional<PointerPoint> released) {
     if (pressed) pressedOn_ = view::layout::placeAt(pressed->x, pressed->y);
+    heldAt_ = pressedOn_ ? held : std::nullopt;
     if (!released || !pressedOn_) return std::nullopt;
     const BoardPlace from = *pressedOn_;
     const BoardPlace to = view::layout::placeAt(released->x, released->y);
@@ -70,8 +72,17 @@ std::optional<char> PointerGestures::tap(const GameState& game, BoardPlace place
     return std::nullopt;
 }
 
+std::optional<PointerGestures::Drag> PointerGestures::dragging(const GameState& game) const {
+    if (!pressedOn_ || !heldAt_ || !holdsTile(game, *pressedOn_)) return std::nullopt;
+    const BoardPlace over = view::layout::placeAt(heldAt_->x, heldAt_->y);
+    // Still on its own place: maybe a tap, nothing moves yet.
+    if (over == *pressedOn_) return std::nullopt;
+    return Drag{*pressedOn_, *heldAt_, moveBetween(game, *pressedOn_, over)};
+}
+
 void PointerGestures::forget() {
     pressedOn_.reset();
+    heldAt_.reset();
     selected_.reset();
 }
 

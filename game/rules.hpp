@@ -34,7 +34,6 @@ struct GameState {
     // stream's first ten among them): with the board they fix every tile to come.
     std::uint32_t seed = 0;
     std::uint64_t rollsDrawn = 0;
-    bool operator==(const GameState&) const = default;
 };
 
 // Where a game's new tiles come from: the game's own random source, or a

@@ -1,84 +1,105 @@
-# shellcheck shell=bash disable=SC2034,SC2154  # options and settings shared with the callers
+# shellcheck shell=bash
 # Sourced by scripts/web.sh and scripts/windows.sh: builds SDL2 and the
 # libraries the game draws with from Debian's source trees for another
 # platform, with that platform's CMake wrapper, static and with only what the
 # game uses (a window, the keyboard, the clock; PNG read by the game with libpng
-# and written through SDL2_image's own encoder; TrueType). The caller sets deps
-# (the build's folder), prefix (where the libraries are installed), jobs, and
-# cross_cmake (the command that runs CMake for the platform).
+# and written through SDL2_image's own encoder; TrueType).
+#
+# Every function takes what it needs as arguments; the callers read only the
+# option lists below, which they extend with their platform's own.
+#   cross_setup DEPS PREFIX JOBS BUILD_TYPE CMAKE...  once, before the others
+#   cross_fetch_sources SOURCES PACKAGE...        Debian's source trees
+#   cross_source_tree PACKAGE                     prints the tree of a fetched package
+#   cross_build_library NAME TREE OPTION...       one library (CMake)
+#   cross_build_libraries BESIDE SDL_OPTIONS_ARRAY IMAGE_OPTIONS_ARRAY TTF_OPTIONS_ARRAY STAMP...
 
-sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+# shellcheck disable=SC2034  # for the callers
+cross_sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
   -DSDL_POWER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF)
 # FreeType on the platform's zlib, which the game links for libpng: its own
 # copy of zlib would clash with it.
-freetype_options=(-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
+# shellcheck disable=SC2034  # for the callers
+cross_freetype_options=(-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
-image_options=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
+cross_image_options=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF)
 for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
-  image_options+=("-DSDL2IMAGE_$format=OFF")
+  cross_image_options+=("-DSDL2IMAGE_$format=OFF")
 done
-ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF)
+# shellcheck disable=SC2034  # for the callers
+cross_ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF)
+# The game checks its pictures with libpng itself.
+# shellcheck disable=SC2034  # for the callers
+cross_png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DSKIP_INSTALL_PROGRAMS=ON)
+
+# Where the libraries are built and installed, with how many jobs, CMake's
+# build type (Release, or MinSizeRel where every byte is downloaded) and which
+# CMake (the platform's wrapper, or cmake with its toolchain file).
+cross_deps="" cross_prefix="" cross_jobs=1 cross_build_type=Release cross_cmake=()
+cross_setup() {  # deps prefix jobs build-type cmake...
+  cross_deps="$1" cross_prefix="$2" cross_jobs="$3" cross_build_type="$4"
+  shift 4
+  cross_cmake=("$@")
+}
 
 # Configures, builds and installs one library from its Debian source tree.
-build_library() {  # name source-tree cmake-options...
-  local name="$1" tree="$2" log="$deps/build/$1.log" start=$SECONDS
+# CROSS_JOBS in the environment overrides the jobs (the builds beside SDL2
+# take one).
+cross_build_library() {  # name source-tree cmake-options...
+  local name="$1" tree="$2" log="$cross_deps/build/$1.log" start=$SECONDS
   shift 2
   printf '== building %s ... ' "$name"
-  rm -rf "$deps/build/$name"
-  { "${cross_cmake[@]}" -S "$tree" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
-    cmake --build "$deps/build/$name" -j"$jobs" && cmake --install "$deps/build/$name"; } \
+  rm -rf "$cross_deps/build/$name"
+  { "${cross_cmake[@]}" -S "$tree" -B "$cross_deps/build/$name" -DCMAKE_BUILD_TYPE="$cross_build_type" \
+    -DCMAKE_INSTALL_PREFIX="$cross_prefix" -DCMAKE_PREFIX_PATH="$cross_prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$cross_prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
+    cmake --build "$cross_deps/build/$name" -j"${CROSS_JOBS:-$cross_jobs}" &&
+    cmake --install "$cross_deps/build/$name"; } \
     >"$log" 2>&1 || { echo "failed:"; tail -30 "$log"; return 1; }
   echo "$((SECONDS - start)) s"
 }
 
-# SDL2 and SDL2_image, while the caller's build_beside_sdl builds the other
-# libraries on one processor beside them (SDL2's configure checks the C library
-# one function at a time, for a minute and more, and leaves the other idle);
-# then SDL2_ttf, which needs SDL2 and FreeType.
-build_all_libraries() {
-  local beside status=0
-  build_beside_sdl >"$deps/build/beside.out" 2>&1 &
-  beside=$!
-  build_library SDL2 "${source_tree[libsdl2]}" "${sdl_options[@]}"
-  build_library SDL2_image "${source_tree[libsdl2-image]}" "${image_options[@]}"
-  wait "$beside" || status=$?
-  cat "$deps/build/beside.out"
-  ((status == 0)) || return 1
-  build_library SDL2_ttf "${source_tree[libsdl2-ttf]}" "${ttf_options[@]}"
-}
-
-# Debian's source trees of the libraries, by source package: source_tree[libsdl2]...
-declare -A source_tree
-source_packages=() sources=""
-
-# Fetches the source packages into SOURCES.
-fetch_sources() {  # sources package...
-  sources="$1"
+# Debian's source trees of the libraries, by source package.
+declare -A cross_trees=()
+cross_packages=() cross_sources=""
+cross_fetch_sources() {  # sources package...
+  cross_sources="$1"
   shift
-  source_packages=("$@")
+  cross_packages=("$@")
   local package
-  for package in "${source_packages[@]}"; do
-    source_tree[$package]="$(scripts/debian-source.sh "$package" "$sources")"
+  for package in "${cross_packages[@]}"; do
+    cross_trees[$package]="$(scripts/debian-source.sh "$package" "$cross_sources")"
   done
 }
+cross_source_tree() {  # package
+  echo "${cross_trees[$1]}"
+}
 
-# Builds the libraries again with the caller's build_all_libraries unless
-# those built before from the same trees still stand. The stamp says whether
-# they do: the given versions (of the platform's compiler and the like), the
-# trees' folders, which name their versions, and the options.
-build_libraries() {  # version...
-  local stamp package
-  stamp="$(printf '%s\n' "$@"
-    for package in "${source_packages[@]}"; do echo "${source_tree[$package]#"${sources%/*}/"}"; done
-    printf '%s\n' "${sdl_options[*]}" "${freetype_options[*]}" "${image_options[*]}" \
-      "${ttf_options[*]}" "${png_options[*]}")"
-  if [[ -f "$deps/stamp" && "$(cat "$deps/stamp")" == "$stamp" ]]; then return; fi
-  rm -rf "$deps"
-  mkdir -p "$deps/build"
-  build_all_libraries
-  echo "$stamp" >"$deps/stamp"
+# Builds the libraries again unless those built before from the same trees
+# still stand. The stamp says whether they do: the given lines (the
+# platform's compiler version, every option list the caller builds with),
+# and the trees' folders, which name their versions. SDL2 and SDL2_image
+# build while the command BESIDE builds the other libraries on one processor
+# (SDL2's configure checks the C library one function at a time, for a minute
+# and more, and leaves the other idle); then SDL2_ttf, which needs SDL2 and
+# FreeType.
+cross_build_libraries() {  # beside sdl-options-array image-options-array ttf-options-array stamp-line...
+  local beside="$1" status=0 stamp package pid
+  local -n sdl="$2" image="$3" ttf="$4"
+  shift 4
+  stamp="$(printf '%s\n' "$@" "$cross_build_type" "${sdl[*]}" "${image[*]}" "${ttf[*]}"
+    for package in "${cross_packages[@]}"; do echo "${cross_trees[$package]#"${cross_sources%/*}/"}"; done)"
+  if [[ -f "$cross_deps/stamp" && "$(cat "$cross_deps/stamp")" == "$stamp" ]]; then return; fi
+  rm -rf "$cross_deps"
+  mkdir -p "$cross_deps/build"
+  CROSS_JOBS=1 "$beside" >"$cross_deps/build/beside.out" 2>&1 &
+  pid=$!
+  cross_build_library SDL2 "$(cross_source_tree libsdl2)" "${sdl[@]}"
+  cross_build_library SDL2_image "$(cross_source_tree libsdl2-image)" "${image[@]}"
+  wait "$pid" || status=$?
+  cat "$cross_deps/build/beside.out"
+  ((status == 0)) || return 1
+  cross_build_library SDL2_ttf "$(cross_source_tree libsdl2-ttf)" "${ttf[@]}"
+  echo "$stamp" >"$cross_deps/stamp"
 }

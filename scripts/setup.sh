@@ -13,8 +13,8 @@ if [[ "$purpose" == package || "$purpose" == test ]]; then
   packages+=(dpkg-dev file)
 fi
 if [[ "$purpose" == test ]]; then
-  # git: the layout check lists the tracked files.
-  packages+=(git libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+  # git: the layout checks list the tracked files; shellcheck: the shell scripts.
+  packages+=(git shellcheck libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
              openbox clang libclang-rt-14-dev clang-format)
   # Checkers of the installed files and of the package.
   packages+=(desktop-file-utils appstream man-db lintian)

@@ -1,57 +1,127 @@
 #!/usr/bin/env bash
-# Sets up what is missing, checks the layout of the C++ files, then builds and
-# runs every test: a plain build, the Debian package checked by lintian, a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# fuzzing run of the file loaders and the text parsers, the web build
-# driven in headless Chromium, and the Windows build run under wine. Real-window
-# tests run under Xvfb.
+# The test command. Sets up what is missing, checks the layout of the C++
+# files, then builds and runs the tests.
+#
+#   scripts/test.sh          everything, as CI runs it: the plain build and its
+#                            tests (real windows under Xvfb), the Debian package
+#                            made from that build and checked by lintian, a
+#                            build under AddressSanitizer and
+#                            UndefinedBehaviorSanitizer, a bounded fuzzing run
+#                            of the file loaders and the text parsers, the web
+#                            build driven in headless Chromium, and the Windows
+#                            build run under wine
+#   scripts/test.sh quick    the layout, the plain build and every one of its
+#                            tests that needs no window (the layer check among
+#                            them): no package, sanitizer, fuzzing, browser or wine
+#
+# TAVREL_JOBS: how many jobs the builds and the tests run at once (default:
+# one a processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-jobs="$(nproc)"
+mode="${1:-all}"
+case "$mode" in
+  all | quick) ;;
+  *) echo "usage: $0 [quick]" >&2; exit 2 ;;
+esac
+jobs="${TAVREL_JOBS:-$(nproc)}"
+export TAVREL_JOBS="$jobs"
 
 # Each step's heading says how far into the run it starts.
 step() {  # title
   echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"
 }
 
+# The web and Windows libraries build, and those builds' packages install,
+# beside the native builds: their long configure scripts and downloads leave
+# processors idle. Each logs to a file, shown when its tests start.
+background_logs="$root/build/test-background"
+declare -A background=()
+start_in_background() {  # name command...
+  local name="$1"
+  shift
+  mkdir -p "$background_logs"
+  # A session of its own, so that a failed run stops it with all it started.
+  setsid "$@" >"$background_logs/$name.log" 2>&1 &
+  background[$name]=$!
+}
+join_background() {  # name
+  local status=0
+  wait "${background[$1]}" || status=$?
+  unset "background[$1]"
+  cat "$background_logs/$1.log"
+  ((status == 0)) || { echo "$0: $1 failed (above)" >&2; return 1; }
+}
+stop_background() {
+  local pid
+  for pid in "${background[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+}
+trap stop_background EXIT
+
 scripts/setup.sh test
 
-run_suite() {  # build folder
+run_suite() {  # build-folder ctest-option...
+  local build="$1"
+  shift
   # One X server of its own for the real-window tests, which run one at a time.
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$1" --output-on-failure -j"$jobs"
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
 }
+
+if [[ "$mode" == all ]]; then
+  start_in_background web_libraries scripts/web.sh libraries
+  start_in_background windows_libraries scripts/windows.sh libraries
+fi
 
 step "layout (.clang-format; clang-format -i FILE fixes it)"
 git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
 
-step "plain build"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j"$jobs"
-run_suite build/test
+step "shell scripts (shellcheck)"
+# Every shell script of the tree, tracked or new: by its name or its first line.
+shell_scripts=()
+while IFS= read -r -d '' file; do
+  [[ -f "$file" ]] || continue
+  if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh([[:space:]]|$)'; then
+    shell_scripts+=("$file")
+  fi
+done < <(git ls-files -z --cached --others --exclude-standard)
+shellcheck --external-sources "${shell_scripts[@]}"
 
-step "Debian package"
-scripts/package.sh
+if [[ "$mode" == quick ]]; then
+  step "plain build"
+  scripts/package.sh --build-only build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  step "the plain build's tests that need no window"
+  ctest --test-dir build/test --output-on-failure -j"$jobs" -LE window
+  step "the quick tests passed"
+  exit 0
+fi
+
+step "plain build and the Debian package made from it"
+scripts/package.sh build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Infos and pedantic hints are shown; an error or a warning fails the run.
-lintian --display-info --pedantic --fail-on error,warning build/package/tavrel_*.deb
+lintian --display-info --pedantic --fail-on error,warning build/test/tavrel_*.deb
+step "the plain build's tests"
+run_suite build/test
 
 step "AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCHMARKS=OFF >/dev/null
 cmake --build build/sanitize -j"$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-run_suite build/sanitize
+# The real-window tests run once, on the plain build.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+  ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -LE window
 
 step "fuzzing the file loaders and the text parsers"
 scripts/fuzz.sh 60
 
 step "web build and browser test"
+join_background web_libraries
 # The page's frames are checked against the plain build's headless runner.
-TAVREL_DEMO="$root/build/test/tools/demo/tavrel-demo" scripts/web.sh test
+TAVREL_NATIVE_BUILD="$root/build/test" scripts/web.sh test
 
 step "Windows build and its tests under wine"
+join_background windows_libraries
 # The Windows programs' frames and output are checked against the plain build's tools.
 TAVREL_NATIVE_BUILD="$root/build/test" scripts/windows.sh test
 step "every test passed"

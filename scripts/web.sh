@@ -8,6 +8,10 @@
 #   scripts/web.sh              install what is missing, build the site
 #   scripts/web.sh serve [PORT] build it, then serve it on 127.0.0.1 (default port 8000)
 #   scripts/web.sh test         build it, then run the browser test in headless Chromium
+#                               (against the Linux tools of scripts/native-tools.sh:
+#                               TAVREL_NATIVE_BUILD, or TAVREL_DEMO, names a build of them)
+#   scripts/web.sh libraries    install what the test needs and build the libraries only
+#                               (the test command does so beside its native builds)
 #
 # Everything comes from Debian's archive and, for the browser test's driver,
 # the npm registry. The libraries are built once and kept in build/web/deps/
@@ -17,23 +21,24 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 mode="${1:-build}"
 case "$mode" in
-  build | serve | test) ;;
-  *) echo "usage: $0 [build | serve [PORT] | test]" >&2; exit 2 ;;
+  build | serve | test | libraries) ;;
+  *) echo "usage: $0 [build | serve [PORT] | test | libraries]" >&2; exit 2 ;;
 esac
 
 web="$root/build/web"
 site="$web/site"
-# Two jobs at most: the machines this runs on have two cores, often shared.
-jobs="$(nproc)"
-((jobs > 2)) && jobs=2
+# One job a processor, at most 8 (the game's few dozen files gain little from
+# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
+# test command's).
+jobs="${TAVREL_JOBS:-$(nproc)}"
+[[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
 
 install_missing() {
   # cmake, make, pkg-config: the builds; dpkg-dev: the Debian sources;
   # fonts-dejavu-core: the font the game writes with, shipped in the data.
   local packages=(emscripten cmake make pkg-config dpkg-dev python3 fonts-dejavu-core)
-  if [[ "$mode" == test ]]; then
-    # The native headless runner draws the frames the page must equal.
-    packages+=(g++ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev chromium)
+  if [[ "$mode" == test || "$mode" == libraries ]]; then
+    packages+=(chromium)
     # A Node.js from elsewhere brings its own npm; Debian's would conflict with it.
     command -v npm >/dev/null || packages+=(npm)
   fi
@@ -46,10 +51,10 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 deps="$web/deps"
 prefix="$deps/install"
 
-# The libraries' options and build_library, shared with the Windows build.
-# shellcheck disable=SC2034  # build_library in the sourced script runs it
-cross_cmake=(emcmake cmake)
+# The libraries' build, shared with the Windows build.
 source scripts/cross-libraries.sh
+# Built for size: the page downloads every byte of them.
+cross_setup "$deps" "$prefix" "$jobs" MinSizeRel emcmake cmake
 
 # zlib with its own configure script: Debian's patch to its CMake build leaves
 # no static library to build.
@@ -58,25 +63,24 @@ build_zlib() {  # source-tree
   local tree="$deps/build/zlib" log="$deps/build/zlib.log" start=$SECONDS
   rm -rf "$tree"
   cp -a "$1" "$tree"
-  (cd "$tree" && emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j"$jobs" libz.a && emmake make install) >"$log" 2>&1 ||
+  (cd "$tree" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j"${CROSS_JOBS:-$jobs}" libz.a && emmake make install) >"$log" 2>&1 ||
     { echo "failed:"; tail -30 "$log"; return 1; }
   echo "$((SECONDS - start)) s"
 }
-# The game checks its pictures with libpng itself.
-png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
-  -DSKIP_INSTALL_PROGRAMS=ON)
+# No assembly of any processor's in the wasm.
+png_options=("${cross_png_options[@]}" -DPNG_HARDWARE_OPTIMIZATIONS=OFF)
 
-# Beside SDL2 (build_all_libraries): zlib, then libpng and FreeType on it.
+# Beside SDL2: zlib, then libpng and FreeType on it.
 build_beside_sdl() {
-  local jobs=1
-  build_zlib "${source_tree[zlib]}"
-  build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
-  build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
+  build_zlib "$(cross_source_tree zlib)"
+  cross_build_library libpng "$(cross_source_tree libpng1.6)" "${png_options[@]}"
+  cross_build_library FreeType "$(cross_source_tree freetype)" "${cross_freetype_options[@]}"
 }
 build_dependencies() {
-  fetch_sources "$web/src" libsdl2 libsdl2-image libsdl2-ttf freetype zlib libpng1.6
-  build_libraries "$(emcc --version | sed -n 1p)"
+  cross_fetch_sources "$web/src" libsdl2 libsdl2-image libsdl2-ttf freetype zlib libpng1.6
+  cross_build_libraries build_beside_sdl cross_sdl_options cross_image_options cross_ttf_options \
+    "$(emcc --version | sed -n 1p)" "${png_options[*]}" "${cross_freetype_options[*]}"
 }
 
 # The game on the libraries above, and the site around it.
@@ -87,6 +91,8 @@ build_site() {
     -DTAVREL_BENCHMARKS=OFF -DTAVREL_WEB_DEPS="$prefix" >"$web/game.log" 2>&1 ||
     { tail -30 "$web/game.log"; return 1; }
   cmake --build "$game" --target tavrel -j"$jobs"
+  # No wait of the game may be left out of Asyncify's reach.
+  python3 web/check_waits.py "$game/tavrel.wasm" "$game/tavrel.js.symbols"
   # Put together beside the site and swapped in whole, so a server of the old
   # one never hands out a page of one build with the game of another.
   rm -rf "$site.new"
@@ -103,25 +109,24 @@ build_site() {
   echo "The site is in ${site#"$root/"}/: serve that folder from any static host."
 }
 
-# The native headless runner, which draws the frames the page must match: the
-# test command's own when it has one, else one built here.
-headless_runner() {
-  if [[ -n "${TAVREL_DEMO:-}" ]]; then
-    echo "$TAVREL_DEMO"
-    return
-  fi
-  echo "== building the headless runner" >&2
-  cmake -S . -B "$web/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF \
-    -DTAVREL_BENCHMARKS=OFF >"$web/native.log" 2>&1 || { tail -30 "$web/native.log" >&2; return 1; }
-  # Run inside $(...), where a failure does not stop the script by itself.
-  # tavrel-solve beside it: the page must watch the line it finds.
-  cmake --build "$web/native" --target tavrel-demo tavrel-solve -j"$jobs" >&2 || return 1
-  echo "$web/native/tools/demo/tavrel-demo"
+# The check of the waits catches a lost one: a program that waits through
+# indirect calls passes it built by the game's rule, and fails it built with
+# indirect calls ignored.
+check_the_wait_check() {
+  echo "== the check of the waits, on a program that loses them"
+  local game="$web/game" status=0
+  cmake --build "$game" --target tavrel_waits_kept tavrel_waits_lost -j"$jobs"
+  python3 web/check_waits.py "$game/tests/web/tavrel_waits_kept.wasm" \
+    "$game/tests/web/tavrel_waits_kept.js.symbols"
+  python3 web/check_waits.py "$game/tests/web/tavrel_waits_lost.wasm" \
+    "$game/tests/web/tavrel_waits_lost.js.symbols" || status=$?
+  ((status == 1)) || { echo "$0: the check of the waits missed the lost ones (status $status)" >&2; return 1; }
 }
 
 browser_test() {
-  local demo driver="$web/driver"
-  demo="$(headless_runner)"
+  local native driver="$web/driver"
+  # The native headless runner draws the frames the page must equal.
+  native="$(scripts/native-tools.sh)"
   # The test's driver, playwright-core, and axe-core, as the lock file pins
   # them; installed again only when the lock file changes. It drives Debian's
   # Chromium.
@@ -133,11 +138,12 @@ browser_test() {
     (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
   fi
   echo "== browser test"
-  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$demo" "$root"
+  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" "$root"
 }
 
 install_missing
 build_dependencies
+[[ "$mode" != libraries ]] || exit 0
 build_site
 case "$mode" in
   serve)
@@ -145,5 +151,8 @@ case "$mode" in
     echo "Tavrel is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
     exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
     ;;
-  test) browser_test ;;
+  test)
+    check_the_wait_check
+    browser_test
+    ;;
 esac

@@ -5,9 +5,11 @@
 # build/windows/tavrel-VERSION-win64.zip.
 #
 #   scripts/windows.sh          install what is missing, build the ZIP
-#   scripts/windows.sh test     build it with the tests, then run them under wine
-#                               (TAVREL_NATIVE_BUILD: a Linux build folder whose
-#                               tools print and draw what the Windows ones must)
+#   scripts/windows.sh test     build it with the tests, then run them under wine,
+#                               against the Linux tools of scripts/native-tools.sh
+#                               (TAVREL_NATIVE_BUILD names a build of them)
+#   scripts/windows.sh libraries  install what the test needs and build the libraries only
+#                               (the test command does so beside its native builds)
 #
 # The libraries are built once and kept in build/windows/deps/ while Debian's
 # versions of them and of the compiler stand.
@@ -16,14 +18,16 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 mode="${1:-build}"
 case "$mode" in
-  build | test) ;;
-  *) echo "usage: $0 [build | test]" >&2; exit 2 ;;
+  build | test | libraries) ;;
+  *) echo "usage: $0 [build | test | libraries]" >&2; exit 2 ;;
 esac
 
 windows="$root/build/windows"
-# Two jobs at most: the machines this runs on have two cores, often shared.
-jobs="$(nproc)"
-((jobs > 2)) && jobs=2
+# One job a processor, at most 8 (the game's few dozen files gain little from
+# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
+# test command's).
+jobs="${TAVREL_JOBS:-$(nproc)}"
+[[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
 
 # What the libraries and the game's build need, installed first.
 install_missing() {
@@ -32,7 +36,7 @@ install_missing() {
   # libgtest-dev: GoogleTest's sources, for the tests.
   local packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make dpkg-dev
     fonts-dejavu-core icoutils zip)
-  [[ "$mode" != test ]] || packages+=(libgtest-dev)
+  [[ "$mode" == build ]] || packages+=(libgtest-dev)
   scripts/install-missing.sh "${packages[@]}"
 }
 
@@ -45,10 +49,6 @@ start_test_packages() {
   # wine runs the programs; a window manager on Xvfb gives the game's window
   # the keyboard.
   local packages=(wine64 wine xvfb xauth openbox xdotool x11-utils unzip imagemagick)
-  # The Linux tools whose output the Windows ones must match, unless the
-  # caller's build has them.
-  [[ -n "${TAVREL_NATIVE_BUILD:-}" ]] ||
-    packages+=(g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev zlib1g-dev)
   mkdir -p "$windows"
   scripts/install-missing.sh "${packages[@]}" >"$test_packages_log" 2>&1 &
   test_packages=$!
@@ -64,43 +64,45 @@ join_test_packages() {
 
 deps="$windows/deps"
 prefix="$deps/install"
-cross_cmake=(cmake -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake"
-  -DTAVREL_WINDOWS_DEPS="$prefix")
+# The libraries' build, shared with the web build.
 source scripts/cross-libraries.sh
+cross_setup "$deps" "$prefix" "$jobs" Release cmake -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" \
+  -DTAVREL_WINDOWS_DEPS="$prefix"
 
 # Windows draws through its own GDI: no Direct3D, DirectX, XInput or Vulkan,
 # and no SDL_Renderer (the game draws on the window's surface).
-sdl_options+=(-DSDL_RENDER=OFF -DSDL_RENDER_D3D=OFF -DSDL_DIRECTX=OFF -DSDL_XINPUT=OFF
-  -DSDL_WASAPI=OFF -DSDL_VULKAN=OFF)
+# shellcheck disable=SC2034  # handed to cross_build_libraries by name
+sdl_options=("${cross_sdl_options[@]}" -DSDL_RENDER=OFF -DSDL_RENDER_D3D=OFF -DSDL_DIRECTX=OFF
+  -DSDL_XINPUT=OFF -DSDL_WASAPI=OFF -DSDL_VULKAN=OFF)
 # The headless runner's screenshots (tavrel-demo's `shot`).
-image_options+=(-DSDL2IMAGE_PNG_SAVE=ON)
-# The game checks its pictures with libpng itself.
-png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF)
+# shellcheck disable=SC2034  # handed to cross_build_libraries by name
+image_options=("${cross_image_options[@]}" -DSDL2IMAGE_PNG_SAVE=ON)
 gtest_options=(-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON)
 
 # GoogleTest, for the tests, from the sources Debian ships with libgtest-dev;
 # built again with the libraries (which empty $deps) or with a new version.
 build_gtest() {
-  [[ "$mode" == test ]] || return 0
+  [[ "$mode" != build ]] || return 0
   local stamp
   stamp="$(printf '%s\n' "$(dpkg-query -W -f='${Version}' libgtest-dev)" "${gtest_options[*]}")"
   [[ -f "$deps/gtest-stamp" && "$(cat "$deps/gtest-stamp")" == "$stamp" ]] && return
-  build_library GoogleTest /usr/src/googletest "${gtest_options[@]}"
+  cross_build_library GoogleTest /usr/src/googletest "${gtest_options[@]}"
   echo "$stamp" >"$deps/gtest-stamp"
 }
 
-# Beside SDL2 (build_all_libraries): what needs no SDL2.
+# Beside SDL2: what needs no SDL2.
 build_beside_sdl() {
-  local jobs=1
-  build_library FreeType "${source_tree[freetype]}" "${freetype_options[@]}"
-  build_library libpng "${source_tree[libpng1.6]}" "${png_options[@]}"
+  cross_build_library FreeType "$(cross_source_tree freetype)" "${cross_freetype_options[@]}"
+  cross_build_library libpng "$(cross_source_tree libpng1.6)" "${cross_png_options[@]}"
   build_gtest
 }
 build_dependencies() {
   # The versions of the compiler and of zlib, with the trees and the options,
   # say whether the libraries built before still stand.
-  build_libraries "$(x86_64-w64-mingw32-g++-posix --version | sed -n 1p)" \
-    "$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
+  cross_build_libraries build_beside_sdl sdl_options image_options cross_ttf_options \
+    "$(x86_64-w64-mingw32-g++-posix --version | sed -n 1p)" \
+    "$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)" \
+    "${cross_freetype_options[*]}" "${cross_png_options[*]}"
   # Libraries that stand from a build without the tests stand without it.
   build_gtest
 }
@@ -153,17 +155,22 @@ timed() {  # title command...
 }
 
 timed "installing what is missing" install_missing
-fetch_sources "$windows/src" libsdl2 libsdl2-image libsdl2-ttf freetype libpng1.6
-[[ "$mode" != test ]] || start_test_packages
+cross_fetch_sources "$windows/src" libsdl2 libsdl2-image libsdl2-ttf freetype libpng1.6
+[[ "$mode" == build ]] || start_test_packages
 timed "the libraries" build_dependencies
+if [[ "$mode" == libraries ]]; then
+  timed "installing what the tests need, beside the builds" join_test_packages
+  exit 0
+fi
 timed "the game's build" build_game
 build_zip
 if [[ "$mode" == test ]]; then
   timed "installing what the tests need, beside the builds" join_test_packages
+  native="$(scripts/native-tools.sh)"
   echo "== Windows tests under wine"
   # One X server with a window manager for the whole run: the game's window
   # and the error box need one, and wine's programs start faster beside it.
   timed "the tests under wine" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    windows/test/wine_tests.sh "$root" "$game" "$windows/$package.zip" "${TAVREL_NATIVE_BUILD:-}"
+    windows/test/wine_tests.sh "$root" "$game" "$windows/$package.zip" "$native"
 fi
 echo "-- in all: $SECONDS s"

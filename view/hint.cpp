@@ -55,6 +55,16 @@ void markMove(const Tavrel& game, const MoveCommand& move) {
     }
 }
 
+std::string placeName(MovePlace place) {
+    switch (place.area) {
+        case BoardArea::stream: return "the stream";
+        case BoardArea::stack: return "stack";
+        case BoardArea::registers: return "reg " + std::to_string(place.index);
+        case BoardArea::none: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string hintText(std::optional<char> move) {
@@ -65,8 +75,19 @@ std::string hintText(std::optional<char> move) {
     return text;
 }
 
-void drawHint(const Tavrel& game, std::optional<char> move) {
-    drawText(hintX, hintY, hintText(move), hintColour);
+std::string gestureHintText(const Tavrel& game, std::optional<char> move) {
+    const std::optional<MoveCommand> command = move ? moveOf(*move) : std::nullopt;
+    if (!command) return hintText(move);
+    // The stream's tile has one place to go: a tap on it is the whole gesture.
+    if (command->kind == MoveKind::feed) return "Hint: tap the stream";
+    const std::optional<MovePlaces> places = rules::placesOf(game, *command);
+    if (!places) return hintText(move);
+    const char* join = command->kind == MoveKind::merge ? " onto " : " to ";
+    return "Hint: " + placeName(places->from) + join + placeName(places->to);
+}
+
+void drawHint(const Tavrel& game, std::optional<char> move, bool byPointer) {
+    drawText(hintX, hintY, byPointer ? gestureHintText(game, move) : hintText(move), hintColour);
     if (!move) {
         // A fresh game's welcome has its quit line there; it has a win anyway.
         if (game.played) drawText(hintX, waysOnY, waysOn, hintColour);

@@ -13,8 +13,12 @@ namespace view {
 // No move: the search found no win from this position.
 std::string hintText(std::optional<char> move);
 
+// The same for a player of the pointer: the move's gesture ("Hint: stack to
+// reg 0"), not its key.
+std::string gestureHintText(const Tavrel& game, std::optional<char> move);
+
 // Draws only; never changes the game. With no win found, the ways on too.
-void drawHint(const Tavrel& game, std::optional<char> move);
+void drawHint(const Tavrel& game, std::optional<char> move, bool byPointer);
 
 // Where the hint stands: the game can never go on, and the ways on from it.
 void drawStuck();

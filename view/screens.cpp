@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 
 #include "app/dx.hpp"
@@ -146,10 +147,21 @@ constexpr int statisticsColumn = 20;
 constexpr int statisticsListY = 60;
 constexpr int statisticsPromptY = 400;
 
+// A tap on the left third of the board does what B does on the screen (back
+// a page); anywhere else, what Space does.
+constexpr int backTapRight = 300 / 3;
+
+std::optional<Choice> choiceOf(std::span<const KeyChoice> keys, int keyCode) {
+    for (const KeyChoice& key : keys) {
+        if (key.keyCode == keyCode) return key.choice;
+    }
+    return std::nullopt;
+}
+
 // Polls a snapshot each 50 ms until one of the keys is pushed, or the
-// pointer taps: that does what Space does on this screen. A closed window
-// closes the screen at once; the main loop then ends the program. A key
-// already held when the screen opened counts as held, not pushed.
+// pointer taps. A closed window closes the screen at once; the main loop
+// then ends the program. A key already held when the screen opened counts as
+// held, not pushed.
 Choice waitForChoice(std::span<const KeyChoice> keys) {
     for (;;) {
         Keyobs::update();
@@ -157,7 +169,12 @@ Choice waitForChoice(std::span<const KeyChoice> keys) {
         for (const KeyChoice& key : keys) {
             if (Keyobs::isPushed(key.keyCode)) return key.choice;
         }
-        if (Pointerobs::released()) return keys.front().choice;
+        if (const std::optional<PointerPoint> tap = Pointerobs::released()) {
+            // Where B does nothing (the tutorial's title), neither does the tap.
+            const std::optional<Choice> choice =
+                choiceOf(keys, tap->x < backTapRight ? keyB : keySpace);
+            if (choice) return *choice;
+        }
         if (dx_ProcessMessage() == -1) return Choice::close;
         dx_WaitTimer(pollPauseMs);
     }

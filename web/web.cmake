@@ -33,6 +33,18 @@ set(CMAKE_NO_SYSTEM_FROM_IMPORTED ON)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The game waits as it does on the desktop (the frame loop, the seed entry),
+# and Asyncify turns those waits into returns to the browser. What may pause is
+# what Asyncify's whole-program analysis finds can be on the stack during a
+# wait, through direct and indirect calls alike and through the JavaScript
+# that exceptions pass (invoke_*): no list of names decides it, so a new frame
+# driver, a rename or a wait through a std::function stays covered.
+# web/check_waits.py checks the built wasm, named by its symbol map.
+function(tavrel_web_waits target)
+  target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_IMPORTS=['invoke_*']"
+    --emit-symbol-map)
+endfunction()
+
 # The page's files: the game's script, wasm and data beside index.html.
 function(tavrel_web_page target)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
@@ -40,21 +52,12 @@ function(tavrel_web_page target)
     message(FATAL_ERROR "${font} is missing: install fonts-dejavu-core")
   endif()
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  tavrel_web_waits(${target})
   target_link_options(${target} PRIVATE
-    # The frame loop and the seed entry wait as they do on the desktop.
-    -sASYNCIFY
-    # Only code that can be on the stack while the game waits is made able to
-    # pause, which keeps the wasm small and fast to compile and run: what the
-    # game reaches by direct calls, calls that exceptions may pass (they go
-    # out to JavaScript and back), and these, reached through virtual calls
-    # and function pointers: the platform operations' back end, the game's and
-    # the frame drivers' virtual functions, and JavaScript's way back in.
-    -sASYNCIFY_IGNORE_INDIRECT
-    "-sASYNCIFY_IMPORTS=['invoke_*']"
-    "-sASYNCIFY_ADD=['dynCall_*','dx_*','platform::SdlBackend::*','Tavrel::*','runEntryRoutine*','(anonymous namespace)::PlayerDriver::*','LineWatcher::*','main']"
-    # C++ that never waits, though exceptions may pass it: the solver, the
-    # picture checks, strings and the runtime's own.
-    "-sASYNCIFY_REMOVE=['solver::*','platform::readPictureFile*','platform::checkPixels*','platform::decodePixels*','platform::(anonymous namespace)::decode*','std::__2::basic_string*','__cxxabiv1::*','__cxa_*','operator new*']"
+    # The whole program optimised for size, on the small allocator: making
+    # every function that can wait able to pause costs bytes, won back here.
+    -Oz
+    -sMALLOC=emmalloc
     -sALLOW_MEMORY_GROWTH=1
     # The page's buttons press keys through tavrel_press_key (SDL back end),
     # with the key's name in memory of its own.

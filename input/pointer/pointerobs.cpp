@@ -41,6 +41,11 @@ std::optional<PointerPoint> Pointerobs::released() {
     return PointerPoint{latest.x, latest.y};
 }
 
+std::optional<PointerPoint> Pointerobs::held() {
+    if (!pressOpen) return std::nullopt;
+    return PointerPoint{latest.x, latest.y};
+}
+
 void Pointerobs::resetModuleState() {
     latest = startState;
     pressOpen = false;

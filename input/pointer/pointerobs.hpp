@@ -22,6 +22,8 @@ public:
     static std::optional<PointerPoint> pressed();
     // Where it was let go, when it was pressed in the snapshot before and is up in this one.
     static std::optional<PointerPoint> released();
+    // Where it is, while a press that a snapshot reported is held.
+    static std::optional<PointerPoint> held();
 
     // Puts this thread's state back to its start (the pointer counted as pressed).
     static void resetModuleState();

@@ -180,7 +180,9 @@ TEST(DemoRunner, ALongScriptTakesTheMemoryOfAShortOne) {
     const auto [long_, longKiB] = run(quit + filler);
     ASSERT_EQ(long_.status, 0) << long_.err;
     EXPECT_EQ(long_.out.substr(0, 9), "frames 2,") << "the game quits at its second frame";
-    EXPECT_LT(longKiB, briefKiB + 8 * 1024)
+    // Kept whole, these 8 MB of script took some 370 MB; the margin leaves room for
+    // the sanitizers' quarantine of freed memory, which grows with the run's length.
+    EXPECT_LT(longKiB, briefKiB + 32 * 1024)
         << "peak " << longKiB << " KiB against " << briefKiB << " KiB for a short script";
 
     const auto [faulty, ignoredKiB] = run(quit + filler + "KEY_NOPE\n");

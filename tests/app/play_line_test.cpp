@@ -16,6 +16,7 @@
 #include "app/entry.hpp"
 #include "app/kept_game.hpp"
 #include "app/played_game.hpp"
+#include "app/watch.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -176,6 +177,24 @@ TEST(KeptGame, AFreshGameLeavesTheLastOneUntilItMoves) {
     EXPECT_EQ(frames[2], frames[1]) << "C after a move continues nothing";
     std::string why;
     EXPECT_EQ(parseKeptGame(testsupport::slurp(data.path() / "game.txt"), &why)->line, "2");
+}
+
+// Watching a line, R hands the seed's game over: from then on it is kept.
+TEST(KeptGame, AGameTakenOverFromWatchingIsKept) {
+    const PlayFolder folder;
+    const testsupport::TempFolder data;
+    testsupport::DemoRunOptions options;
+    options.entry = [&data] {
+        LineWatcher watcher(seed, "2222", 4, {}, data.path());
+        runEntryRoutine(watcher);
+    };
+    ASSERT_EQ(
+        testsupport::runDemoScript(folder, scriptOf({"KEY_R", "KEY_NUMPAD2"}), options).status, 0);
+    std::string why;
+    const auto kept = parseKeptGame(testsupport::slurp(data.path() / "game.txt"), &why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_EQ(kept->seed, seed);
+    EXPECT_EQ(kept->line, "2");
 }
 
 // A kept game that does not replay to what it says is refused, said once,

@@ -173,3 +173,141 @@ TEST(PointerGestures, ALineByPointerEndsOnTheFrameOfTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures the tutorial shows, in the order it shows them, and whether
+// the help was open in the frame drawn last.
+std::vector<std::string> pagesShown(const std::vector<std::string>& trace) {
+    std::vector<std::string> pages;
+    for (const std::string& line : trace) {
+        if (line.starts_with("DrawGraph 0 0 data/Tutorial/")) pages.push_back(line.substr(28));
+        if (line.starts_with("DrawString 80 40 \"Tutorial\"")) pages.push_back("title");
+    }
+    return pages;
+}
+
+// On the help and the tutorial a tap on the left third does what B does (back
+// a page, or close the help), anywhere else what Space does.
+TEST(PointerGestures, OnTheTutorialATapOnTheLeftThirdGoesBack) {
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_T = T\nKEY_H = H\n");
+    const Spot left{40, 200};
+    const Spot right{200, 200};
+    const auto run = testsupport::runDemoScript(
+        folder, "-\nKEY_T\n-\n" + tap(left) + tap(right) + tap(right) + tap(left) + tap(left) +
+                    tap(right) + "KEY_ESCAPE\n-\nKEY_H\n-\n" + tap(left) + "-\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The title takes no step back; past it, left goes back (page 1 stays).
+    EXPECT_EQ(
+        pagesShown(run.trace),
+        (std::vector<std::string>{"title", "Tutor_Reg1.png 1", "Tutor_Reg2.png 1",
+                                  "Tutor_Reg1.png 1", "Tutor_Reg1.png 1", "Tutor_Reg2.png 1"}));
+    // The help closed with the tap on the left: the last frame is the board's.
+    const auto frames = testsupport::framesOf(run.trace);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(std::count(frames.back().begin(), frames.back().end(),
+                         "DrawString 80 40 \"Help (Commands)\" 0x80FF80 0x000000"),
+              0);
+}
+
+}  // namespace
+
+namespace {
+
+// The hint's text in the last frame drawn, if any.
+std::string hintShown(const std::vector<std::string>& drawn) {
+    for (const std::string& line : drawn) {
+        const auto at = line.find("\"Hint: ");
+        if (line.starts_with("DrawString") && at != std::string::npos)
+            return line.substr(at + 1, line.find('"', at + 1) - at - 1);
+    }
+    return "";
+}
+
+// After a move by the pointer the hint names the move's gesture, after one by
+// key its key; asking for it (S, or the page's button) is no move by key.
+TEST(PointerGestures, TheHintNamesTheGestureAfterThePointerAndTheKeyAfterAKey) {
+    const auto hinted = [](const std::string& rest) {
+        GameFolder folder;
+        folder.writeFixturePictures();
+        folder.writeKeymap(keymapWithLine("") + "KEY_S = S\n");
+        const auto run =
+            testsupport::runDemoScript(folder, "-\nKEY_N\ninput 1\n-\n" + rest + "-\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        return hintShown(lastFrameDrawn(run.trace));
+    };
+    // A fresh game's only move is the feed.
+    EXPECT_EQ(hinted("KEY_S\n"), "Hint: [2] feed");
+    EXPECT_EQ(hinted(tap(offBoard) + "KEY_S\n"), "Hint: tap the stream");
+    // After a feed, by key and by a tap: the same move, named both ways.
+    const std::string byKey = hinted("KEY_2\n-\nKEY_S\n");
+    const std::string byPointer = hinted(tap(nextTile) + "KEY_S\n");
+    const std::map<std::string, std::string> gestureOfKey = {
+        {"Hint: [2] feed", "Hint: tap the stream"},
+        {"Hint: [9] pop to reg 0", "Hint: stack to reg 0"},
+        {"Hint: [6] pop to reg 1", "Hint: stack to reg 1"},
+        {"Hint: [3] pop to reg 2", "Hint: stack to reg 2"},
+    };
+    ASSERT_TRUE(gestureOfKey.contains(byKey)) << byKey;
+    EXPECT_EQ(byPointer, gestureOfKey.at(byKey));
+    // A key's move turns it back.
+    EXPECT_EQ(hinted(tap(offBoard) + "KEY_2\n-\nKEY_S\n"), byKey);
+}
+
+}  // namespace
+
+namespace {
+
+// While a drag is under way, the tile follows the pointer (drawn over all,
+// centred on it) and the place where it would land is marked; where no move
+// lands, nothing is marked.
+TEST(PointerGestures, ADraggedTileFollowsThePointerAndItsLandingIsMarked) {
+    const std::string landing = " 0x40FFA0 0x000000";
+    const struct {
+        const char* name;
+        const char* line;
+        std::string pointer;
+        std::vector<std::string> added;
+    } rows[] = {
+        {"the stack's top over register 1",
+         "22",
+         "press " + at(stack) + "\nmove " + at(reg1) + "\n",
+         {"DrawString 163 346 \">\"" + landing, "DrawString 268 346 \"<\"" + landing,
+          "DrawGraph 190 345 data/StackImage.png#2 1"}},
+        {"the stream's tile over the stack",
+         "",
+         "press " + at(nextTile) + "\nmove 120 200\nmove " + at(stack) + "\n",
+         {"DrawString 13 421 \">\"" + landing, "DrawString 58 421 \"<\"" + landing,
+          "DrawGraph 30 290 data/StreamImage.png#2 1"}},
+        {"the stack's top off the board",
+         "22",
+         "press " + at(stack) + "\nmove " + at(offBoard) + "\n",
+         {"DrawGraph 90 140 data/StackImage.png#2 1"}},
+        // registers 4 4 0: register 1 onto register 0 merges, into register 0
+        {"register 1 over register 0",
+         "2296",
+         "press " + at(reg1) + "\nmove 230 315\n",
+         {"DrawString 163 301 \">\"" + landing, "DrawString 268 301 \"<\"" + landing,
+          "DrawGraph 170 295 data/RegisterImage.png#2 1"}},
+        {"held on its own place", "22", "press " + at(stack) + "\nmove 45 310\n", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto before = play(row.line, "");
+        const auto during = play(row.line, row.pointer);
+        std::vector<std::string> added;
+        std::copy_if(during.begin(), during.end(), std::back_inserter(added),
+                     [&](const std::string& line) {
+                         return std::find(before.begin(), before.end(), line) == before.end();
+                     });
+        EXPECT_EQ(added, row.added);
+        // The tile is drawn last, over everything.
+        if (!row.added.empty()) {
+            EXPECT_EQ(during.back(), row.added.back());
+        }
+    }
+}
+
+}  // namespace

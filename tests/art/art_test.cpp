@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -193,6 +194,52 @@ TEST_P(Artwork, TutorialPagesLetTheBoardShowAndKeepWhatTheyExplainInView) {
                 for (int x = area.x; x < area.x + area.w; ++x) covered += picture.at(x, y).a != 0;
             }
             EXPECT_EQ(covered, 0) << "pixels over the area at (" << area.x << ", " << area.y << ")";
+        }
+    }
+}
+
+// WCAG's relative luminance of a colour.
+double luminance(const SDL_Colour& colour) {
+    const auto linear = [](Uint8 channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+double contrast(const SDL_Colour& a, const SDL_Colour& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The stack's place numbers and the registers' labels stand out from their
+// empty place at 3:1 at least: the brightest pixel of the mark against the
+// place's own fill beside it.
+TEST_P(Artwork, PlaceNumbersAndRegisterLabelsStandOutFromTheirPlaces) {
+    const struct {
+        const char* file;
+        int places;
+        int step;    // from one place's top to the next one's
+        Rect first;  // the first place, inside the case's picture
+    } cases[] = {
+        {"StackCase.png", 16, 25, {5, 5, 60, 20}},
+        {"RegisterCase.png", 3, 45, {5, 5, 120, 40}},
+    };
+    for (const auto& area : cases) {
+        SCOPED_TRACE(area.file);
+        const Picture picture = load(data() / area.file);
+        ASSERT_GT(picture.width, 0) << "not a readable PNG";
+        for (int place = 0; place < area.places; ++place) {
+            SCOPED_TRACE("place " + std::to_string(place));
+            const int top = area.first.y + place * area.step;
+            // Inside the place's rounded rim.
+            const SDL_Colour& fill = picture.at(area.first.x + 4, top + area.first.h / 2);
+            double best = 1.0;
+            for (int y = top + 2; y < top + area.first.h - 2; ++y) {
+                for (int x = area.first.x + 2; x < area.first.x + area.first.w - 2; ++x)
+                    best = std::max(best, contrast(picture.at(x, y), fill));
+            }
+            EXPECT_GE(best, 3.0);
         }
     }
 }

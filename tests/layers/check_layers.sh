@@ -1,81 +1,29 @@
 #!/usr/bin/env bash
-# Fails on an include or a link that goes against the layers of
-# docs/architecture.md: each layer uses only those below it that it lists, and
-# SDL's headers stay in the platform layer. Reads the sources' `#include "..."`
-# lines and the links CMake wrote for every target.
-# Usage: check_layers.sh SOURCE_DIR LINKS_FILE
+# Fails on an include or a link that goes against the layer table
+# (tests/layers/layers.txt), on a source file, an included file or a target
+# that the table does not place, and when docs/architecture.md does not show
+# the table as it stands.
+#
+#   check_layers.sh SOURCE_DIR LINKS_FILE   the check (LINKS_FILE: what CMake
+#                                           wrote to BUILD/layers/links.txt)
+#   check_layers.sh --table SOURCE_DIR      prints the document's table
 set -uo pipefail
-src="$1" links="$2"
+# The table's patterns are matched by hand, never against the disk.
+set -f
 
-# The layer of a file, by its path from the source root. Order matters: the
-# first pattern that fits decides.
-layer_of_file() {
-  case "$1" in
-    platform/files/*) echo files ;;
-    rnd/rnd.*) echo rnd ;;
-    game/rules.* | game/rules/* | game/commands.hpp | game/tile_of_roll.hpp) echo rules ;;
-    app/dx.* | app/fatal_error.hpp | platform/backend.hpp) echo dx ;;
-    app/move_line.*) echo lines ;;
-    input/*) echo input ;;
-    solver/*) echo solver ;;
-    game/* | view/* | rnd/*) echo game ;;
-    platform/*) echo platform ;;
-    app/main.cpp) echo program ;;
-    app/*) echo app ;;
-    lib/replay/*) echo replay ;;
-    lib/demo/*) echo demo ;;
-    tools/art/*) echo art ;;
-    tools/*) echo tools ;;
-    *) echo top ;;  # tests, benchmarks, fuzzing
-  esac
-}
-
-layer_of_target() {
-  case "$1" in
-    tavrel_files) echo files ;;
-    tavrel_rnd) echo rnd ;;
-    tavrel_rules) echo rules ;;
-    tavrel_dx) echo dx ;;
-    tavrel_move_line) echo lines ;;
-    tavrel_input) echo input ;;
-    tavrel_solver) echo solver ;;
-    tavrel_game) echo game ;;
-    tavrel_canvas | tavrel_*_backend) echo platform ;;
-    tavrel) echo program ;;
-    tavrel_app) echo app ;;
-    tavrel_replay) echo replay ;;
-    tavrel_demo) echo demo ;;
-    tavrel-art) echo art ;;
-    tavrel-demo | tavrel-replay | tavrel-solve) echo tools ;;
-    *) echo top ;;
-  esac
-}
-
-# What each layer may use besides itself; "*" is everything.
-declare -A may_use=(
-  [files]=""
-  [rnd]=""
-  [rules]="rnd"
-  [dx]=""
-  [lines]="rules rnd files"
-  [input]="dx files"
-  [solver]="rules rnd"
-  [game]="rules rnd input dx files"
-  [platform]="dx input files"
-  [app]="game solver lines rules rnd input dx files"
-  [program]="app game solver lines rules rnd input dx files platform"
-  [replay]="rules rnd"
-  [demo]="app game solver lines rules rnd input dx files platform"
-  [tools]="replay demo solver lines rules rnd files"
-  [art]=""
-  [top]="*"
-)
-# The layers whose files may include SDL's headers or link SDL.
-sdl_layers=" platform art top "
-
-allowed() {  # user used
-  [[ "$1" == "$2" || "${may_use[$1]}" == "*" || " ${may_use[$1]} " == *" $2 "* ]]
-}
+print_table=no
+if [[ "${1:-}" == --table ]]; then
+  print_table=yes
+  shift
+fi
+if [[ "$print_table" == yes && $# -ne 1 || "$print_table" == no && $# -ne 2 ]]; then
+  echo "usage: $0 SOURCE_DIR LINKS_FILE | --table SOURCE_DIR" >&2
+  exit 2
+fi
+src="$1" links="${2:-}"
+[[ -z "$links" ]] || links="$(realpath -m "$links")"
+table="$src/tests/layers/layers.txt"
+document="$src/docs/architecture.md"
 
 failed=0
 complain() {
@@ -83,40 +31,243 @@ complain() {
   failed=1
 }
 
-cd "$src" || exit 2
-checked=0
-while IFS= read -r -d '' file; do
-  file="${file#./}"
-  user="$(layer_of_file "$file")"
-  [[ "$user" == top ]] && continue
-  checked=$((checked + 1))
-  while IFS=: read -r line text; do
-    if [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-      included="${BASH_REMATCH[1]}"
-      [[ -e "$included" ]] || included="$(dirname "$file")/$included"
-      used="$(layer_of_file "$included")"
-      allowed "$user" "$used" ||
-        complain "$file:$line: the $user layer includes $included of the $used layer"
-    elif [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<SDL ]]; then
-      [[ "$sdl_layers" == *" $user "* ]] ||
-        complain "$file:$line: the $user layer includes SDL; only the platform layer may"
-    fi
-  done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
-done < <(find app game rnd input view solver platform lib tools -type f \
-           \( -name '*.cpp' -o -name '*.hpp' \) -print0)
-[[ $checked -gt 50 ]] || complain "only $checked source files found under $src"
+# The table: layer rows, then the rows of the system's headers and libraries.
+layers=()
+declare -A targets_of=() files_of=() uses_of=() headers_of=() libraries_of=()
+trim() { local text="$1"; text="${text#"${text%%[![:space:]]*}"}"; echo "${text%"${text##*[![:space:]]}"}"; }
+[[ -f "$table" ]] || { echo "layers: no table at $table"; exit 1; }
+while IFS= read -r row; do
+  [[ "$row" =~ ^[[:space:]]*(#|$) ]] && continue
+  IFS='|' read -r -a fields <<<"$row"
+  name="$(trim "${fields[0]}")"
+  case ${#fields[@]} in
+    4)
+      layers+=("$name")
+      targets_of[$name]="$(trim "${fields[1]}")"
+      files_of[$name]="$(trim "${fields[2]}")"
+      uses_of[$name]="$(trim "${fields[3]}")"
+      [[ "${uses_of[$name]}" == - ]] && uses_of[$name]=""
+      ;;
+    3)
+      headers_of[$name]="$(trim "${fields[1]}")"
+      libraries_of[$name]="$(trim "${fields[2]}")"
+      [[ "${libraries_of[$name]}" == - ]] && libraries_of[$name]=""
+      ;;
+    *) complain "$table: a row of ${#fields[@]} fields: $row" ;;
+  esac
+done <"$table"
+((${#layers[@]} > 0)) || complain "$table holds no layers"
+for layer in "${layers[@]}"; do
+  for used in ${uses_of[$layer]}; do
+    [[ "$used" == "*" || -n "${files_of[$used]+set}" || -n "${headers_of[$used]+set}" ]] ||
+      complain "$table: $layer may use $used, which is no layer of the table"
+  done
+done
 
-[[ -s "$links" ]] || complain "no links listed in $links"
-while read -r target dependencies; do
-  user="$(layer_of_target "${target%:}")"
-  for dependency in $dependencies; do
-    if [[ "$dependency" == tavrel* ]]; then
-      used="$(layer_of_target "$dependency")"
-      allowed "$user" "$used" ||
-        complain "the target ${target%:} ($user) links $dependency of the $used layer"
-    elif [[ "$dependency" == *SDL* && "$sdl_layers" != *" $user "* ]]; then
-      complain "the target ${target%:} ($user) links SDL; only the platform layer may"
+# Words in backticks, between commas.
+code_list() {  # words
+  local word list=()
+  for word in $1; do list+=("\`$word\`"); done
+  local IFS=, joined
+  joined="${list[*]}"
+  echo "${joined//,/, }"
+}
+# The document's table, made from the rows.
+document_table() {
+  local layer list targets
+  echo "| Layer | Targets | Files | May use |"
+  echo "|---|---|---|---|"
+  for layer in "${layers[@]}"; do
+    list="${uses_of[$layer]}"
+    [[ -n "$list" ]] || list="nothing"
+    [[ "$list" == "*" ]] && list="everything"
+    targets="$(code_list "${targets_of[$layer]}")"
+    [[ "${targets_of[$layer]}" == "*" ]] && targets="those defined there"
+    printf '| %s | %s | %s | %s |\n' "$layer" "$targets" \
+      "$(code_list "${files_of[$layer]}")" \
+      "${list// /, }"
+  done
+}
+if [[ "$print_table" == yes ]]; then
+  document_table
+  exit "$failed"
+fi
+
+start_mark="<!-- The layer table, as \`tests/layers/check_layers.sh --table .\` prints it. -->"
+end_mark='<!-- End of the layer table. -->'
+shown="$(sed -n "\\|^$start_mark\$|,\\|^$end_mark\$|p" "$document" 2>/dev/null | sed '1d;$d')"
+if [[ "$shown" != "$(document_table)" ]]; then
+  complain "docs/architecture.md does not show the table of $table; between its marks it should read:"
+  document_table
+fi
+
+# The layer of a file by its path from the source root: the pattern that fits
+# it most closely, or nothing.
+declare -A layer_of=()
+layer_of_file() {  # path
+  if [[ -z "${layer_of[$1]+set}" ]]; then
+    local layer pattern best="" best_weight=0 weight
+    for layer in "${layers[@]}"; do
+      for pattern in ${files_of[$layer]}; do
+        if [[ "$pattern" == */ ]]; then
+          [[ "$1" == "$pattern"* ]] || continue
+        else
+          # shellcheck disable=SC2053  # the pattern is a glob
+          [[ "$1" == $pattern ]] || continue
+        fi
+        weight=${#pattern}
+        [[ "$pattern" == */ || "$pattern" == *[*?[]* ]] || weight=$((weight + 10000))
+        ((weight > best_weight)) && best="$layer" best_weight=$weight
+      done
+    done
+    layer_of[$1]="$best"
+  fi
+  echo "${layer_of[$1]}"
+}
+
+allowed() {  # user used
+  [[ "$1" == "$2" || "${uses_of[$1]}" == "*" || " ${uses_of[$1]} " == *" $2 "* ]]
+}
+
+# The system header or library kind (sdl, os) that a name is one of, if any.
+system_kind() {  # headers|libraries name
+  local kind pattern
+  local -n patterns="${1}_of"
+  for kind in "${!headers_of[@]}"; do
+    for pattern in ${patterns[$kind]}; do
+      # shellcheck disable=SC2053  # the pattern is a glob
+      [[ "$2" == $pattern ]] && { echo "$kind"; return; }
+    done
+  done
+}
+
+# A path with its "." and ".." taken out; fails when it leaves the root.
+normal_path() {  # path
+  local part parts=() IFS=/
+  for part in $1; do
+    case "$part" in
+      "" | .) ;;
+      ..) ((${#parts[@]} > 0)) || return 1; unset 'parts[-1]' ;;
+      *) parts+=("$part") ;;
+    esac
+  done
+  echo "${parts[*]}"
+}
+
+cd "$src" || exit 2
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "layers: $src is no git work tree"; exit 2; }
+# Every C and C++ file, tracked or new; files they include join the queue.
+queue=()
+while IFS= read -r -d '' file; do
+  [[ -f "$file" ]] && queue+=("$file")
+done < <(git ls-files -z --cached --others --exclude-standard -- \
+  '*.c' '*.cc' '*.cpp' '*.cxx' '*.c++' '*.h' '*.hh' '*.hpp' '*.hxx' '*.h++' \
+  '*.ipp' '*.inl' '*.tpp' '*.tcc' '*.ixx' '*.cppm' '*.inc')
+((${#queue[@]} > 50)) || complain "only ${#queue[@]} source files found under $src"
+
+declare -A seen=()
+for ((next = 0; next < ${#queue[@]}; next++)); do
+  file="${queue[next]}"
+  [[ -n "${seen[$file]+set}" ]] && continue
+  seen[$file]=1
+  user="$(layer_of_file "$file")"
+  if [[ -z "$user" ]]; then
+    complain "$file is in no layer of the table"
+    continue
+  fi
+  [[ "${uses_of[$user]}" == "*" ]] && continue
+  while IFS=: read -r line text; do
+    where="$file:$line: the $user layer"
+    if [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+      # As the compiler looks: beside the including file, then from the root.
+      name="${BASH_REMATCH[1]}" included=""
+      for candidate in "$(dirname "$file")/$name" "$name"; do
+        candidate="$(normal_path "$candidate")" || continue
+        [[ -f "$candidate" ]] && { included="$candidate"; break; }
+      done
+      [[ -n "$included" ]] || { complain "$where includes \"$name\", which is no file of the tree"; continue; }
+    elif [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+      # A file of the tree, from the root (the include folder every layer has),
+      # or else one of the system's.
+      name="${BASH_REMATCH[1]}"
+      if ! included="$(normal_path "$name")" || [[ ! -f "$included" ]]; then
+        kind="$(system_kind headers "$name")"
+        [[ -z "$kind" ]] || allowed "$user" "$kind" ||
+          complain "$where includes <$name>, a $kind header it may not use"
+        continue
+      fi
+    else
+      complain "$where has an include the check cannot read: $text"
+      continue
     fi
+    used="$(layer_of_file "$included")"
+    if [[ -z "$used" ]]; then
+      complain "$where includes $included, which is in no layer of the table"
+    elif ! allowed "$user" "$used"; then
+      complain "$where includes $included of the $used layer"
+    fi
+    [[ -n "${seen[$included]+set}" ]] || queue+=("$included")
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
+done
+
+# The targets: each in its row, linking only what its layer may use, built
+# only from files of its layer.
+[[ -s "$links" ]] || complain "no targets listed in $links"
+build_folder="$(realpath -m "$(dirname "$links")/..")"
+declare -A target_layer=()
+relative_folder() {  # folder
+  local relative="${1#"$PWD"}"
+  relative="${relative#/}"
+  echo "${relative:-.}"
+}
+while IFS='|' read -r target folder _ _; do
+  layer=""
+  for candidate in "${layers[@]}"; do
+    for pattern in ${targets_of[$candidate]}; do
+      [[ "$pattern" == "*" ]] && continue
+      # shellcheck disable=SC2053  # the pattern is a glob
+      [[ "$target" == $pattern ]] && layer="$candidate"
+    done
+  done
+  if [[ -z "$layer" ]]; then
+    relative="$(relative_folder "$folder")"
+    for candidate in "${layers[@]}"; do
+      [[ " ${targets_of[$candidate]} " == *" * "* ]] || continue
+      for pattern in ${files_of[$candidate]}; do
+        [[ "$relative/" == "$pattern"* ]] && layer="$candidate"
+      done
+    done
+  fi
+  target_layer[$target]="$layer"
+done <"$links"
+
+while IFS='|' read -r target folder dependencies sources; do
+  user="${target_layer[$target]}"
+  if [[ -z "$user" ]]; then
+    complain "the target $target ($(relative_folder "$folder")) is in no layer of the table"
+    continue
+  fi
+  [[ "${uses_of[$user]}" == "*" ]] && continue
+  # Generator expressions ($<...:name>) count with the names they hold.
+  read -r -a names <<<"$(sed -E 's/\$<[A-Za-z_]+:/ /g; s/[>,;]/ /g' <<<"$dependencies")"
+  for dependency in "${names[@]}"; do
+    if [[ -n "${target_layer[$dependency]+set}" ]]; then
+      used="${target_layer[$dependency]}"
+      [[ -z "$used" ]] || allowed "$user" "$used" ||
+        complain "the target $target ($user) links $dependency of the $used layer"
+    else
+      kind="$(system_kind libraries "$dependency")"
+      [[ -z "$kind" ]] || allowed "$user" "$kind" ||
+        complain "the target $target ($user) links $dependency, a $kind library it may not use"
+    fi
+  done
+  for source in $sources; do
+    # Files made in the build folder (a Windows resource script) belong to their target.
+    [[ "$source" == "$PWD"/* && "$source" != "$build_folder"/* ]] || continue
+    source="${source#"$PWD"/}"
+    used="$(layer_of_file "$source")"
+    [[ "$used" == "$user" ]] ||
+      complain "the target $target ($user) builds $source of the ${used:-no} layer"
   done
 done <"$links"
 

@@ -32,6 +32,9 @@ const Colour caseEdge = rgb(0x343F58);
 const Colour slotFill = rgb(0x0B0E14);
 const Colour slotEdge = rgb(0x262E40);
 const Colour slotMark = rgb(0x3A455E);
+// The stack's place numbers and the registers' labels: at least 3:1 against
+// the empty place (about 4.6:1 for the full colour), where slotMark is 2:1.
+const Colour placeMark = rgb(0x6E7C9C);
 const Colour nextTileRing = rgb(0xFFC23A);
 
 int valueIndex(int value) {
@@ -143,7 +146,7 @@ Image stackCase(FontShelf& fonts) {
         // Places counted from the bottom, so an empty stack shows how much room is left.
         const std::string place = std::to_string(area.slotsDown - down);
         image.text(mark, place, box.x + (box.w - mark.width(place)) / 2,
-                   box.y + (box.h - mark.lineHeight()) / 2, slotMark);
+                   box.y + (box.h - mark.lineHeight()) / 2, placeMark);
     }
     return image;
 }
@@ -158,7 +161,7 @@ Image registerCase(FontShelf& fonts) {
         slot(image, box, area.radius);
         const std::string index = std::to_string(down);
         image.text(mark, index, box.x + (box.w - mark.width(index)) / 2,
-                   box.y + (box.h - mark.lineHeight()) / 2, slotMark);
+                   box.y + (box.h - mark.lineHeight()) / 2, placeMark);
     }
     return image;
 }

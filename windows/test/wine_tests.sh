@@ -6,10 +6,11 @@
 # a letter beyond ASCII: --paths, the real window with held keys and Escape,
 # and the fatal report of a missing picture.
 #
-#   usage: wine_tests.sh ROOT GAME_BUILD ZIP [LINUX_BUILD]
-# Without LINUX_BUILD, the Linux tools are built into build/windows/native.
+#   usage: wine_tests.sh ROOT GAME_BUILD ZIP LINUX_BUILD
+# LINUX_BUILD holds the Linux tools to compare with (scripts/native-tools.sh).
 set -euo pipefail
-root="$1" game="$2" zip="$3" native="${4:-}"
+[[ $# -eq 4 ]] || { echo "usage: $0 ROOT GAME_BUILD ZIP LINUX_BUILD" >&2; exit 2; }
+root="$1" game="$2" zip="$3" native="$4"
 windows="$root/build/windows"
 work="$windows/test"
 rm -rf "$work"
@@ -46,23 +47,12 @@ wineserver -p
 # user32; started here, they do not hold on to the pipes of a test's output.
 wine "$game/tavrel.exe" --help >/dev/null 2>&1 </dev/null || true
 
-linux_tools() {
-  if [[ -n "$native" ]]; then return; fi
-  part "building the Linux tools to compare with"
-  native="$windows/native"
-  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF \
-    -DTAVREL_BENCHMARKS=OFF >"$windows/native.log" 2>&1 || { tail -30 "$windows/native.log"; exit 1; }
-  cmake --build "$native" --target tavrel-demo tavrel-replay tavrel-solve -j2 >>"$windows/native.log"
-}
-
 part "unit tests under wine"
 # Left out: the key map's open-file count, which reads /proc/self/fd, under
 # wine the descriptors of wine itself. (tests/CMakeLists.txt names the test
 # programs the Windows build leaves out.)
 ctest --test-dir "$game" --output-on-failure -j2 \
   -E '^KeyConfigTest\.ClosesTheFileWhicheverWayTheLoadEnds$' || fail "unit tests under wine"
-
-linux_tools
 
 # The ZIP unpacked as a player would, somewhere with a space and an umlaut.
 player="$work/Spiele für Tavrel"

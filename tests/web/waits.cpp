@@ -1,0 +1,31 @@
+// A program that waits only through a virtual call and a std::function, for
+// the test of web/check_waits.py: built with Asyncify told to ignore indirect
+// calls, its waits are lost, and the check must say so.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <functional>
+
+struct Driver {
+    virtual void frame() = 0;
+    virtual ~Driver() = default;
+};
+struct Waiter : Driver {
+    void frame() override { emscripten_sleep(1); }
+};
+struct Printer : Driver {
+    void frame() override { std::puts("frame"); }
+};
+
+__attribute__((noinline)) void runFrame(Driver& driver) { driver.frame(); }
+__attribute__((noinline)) void runLater(const std::function<void()>& later) { later(); }
+
+int main(int argc, char**) {
+    Waiter waiter;
+    Printer printer;
+    runFrame(argc > 1 ? static_cast<Driver&>(printer) : waiter);
+    std::function<void()> later = [] { emscripten_sleep(1); };
+    if (argc > 2) later = [] { std::puts("later"); };
+    runLater(later);
+    return 0;
+}
