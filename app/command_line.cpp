@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <utility>
 
-#include "app/dx.hpp"
-#include "app/fatal_error.hpp"
+#include "app/dx/dx.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "app/hints.hpp"
 #include "app/play_hooks.hpp"
 #include "app/played_game.hpp"
 #include "app/player_folder.hpp"
 #include "app/records/statistics_screen.hpp"
-#include "game/commands.hpp"
 #include "game/gestures.hpp"
 #include "game/move_command.hpp"
+#include "game/rules/commands.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"

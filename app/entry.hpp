@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 
 class Tavrel;
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/fatal_error.hpp"
+#include "app/dx/fatal_error.hpp"
 
 ErrorReport makeErrorReport(const FatalError& error) {
     std::string caption = error.typeName();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_error.hpp"
+#include "app/dx/fatal_error.hpp"
 
 // No folder looked in holds the game's files.
 class DataFolderError : public FatalError {

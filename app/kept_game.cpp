@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/move_line.hpp"
+#include "app/lines/move_line.hpp"
 #include "app/player_folder.hpp"
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "platform/files/host.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"

@@ -1,7 +1,7 @@
 // The keepers of the game in play, in the order they run.
 #include "app/play_hooks.hpp"
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 
 PlayHooks::PlayHooks(std::optional<std::filesystem::path> dataFolder)
     : kept_(std::move(dataFolder)) {}

@@ -12,7 +12,7 @@
 
 #include "app/kept_game.hpp"
 #include "app/played_game.hpp"
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 
 enum class PlayEvent {
     started,    // a game of a seed begins: the first, a new seed, a continued one

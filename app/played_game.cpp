@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "rnd/rnd.hpp"
 
 void PlayedGame::start(std::uint32_t seed, std::string line) {

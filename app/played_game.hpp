@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 
 class PlayedGame {
 public:

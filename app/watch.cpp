@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/command_line.hpp"
-#include "app/move_line.hpp"
+#include "app/lines/move_line.hpp"
 #include "game/move_command.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/fatal_error.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "fuzz/scratch_file.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"

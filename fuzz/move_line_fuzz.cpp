@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/move_line.hpp"
+#include "app/lines/move_line.hpp"
 #include "fuzz/scratch_file.hpp"
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "platform/files/read_file.hpp"
 
 namespace {

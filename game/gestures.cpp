@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "game/rules/move_areas.hpp"
 
 namespace {

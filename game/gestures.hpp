@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "input/pointer/pointerobs.hpp"
 #include "view/layout.hpp"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "game/commands.hpp"
-#include "game/rules.hpp"
+#include "game/rules/commands.hpp"
+#include "game/rules/rules.hpp"
 
 // A game that can never feed or merge again, and so never win: its tiles take
 // all sixteen places (a feed needs empty registers and room on the stack, so

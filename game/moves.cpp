@@ -1,7 +1,7 @@
 // The game object's moves, rolls and restart: the rules' functions on its own state,
 // with every new tile drawn through its newTile from the game's random source.
+#include "game/rules/tile_of_roll.hpp"
 #include "game/tavrel.hpp"
-#include "game/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "game/tile_of_roll.hpp"
+#include "game/rules/tile_of_roll.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "rnd/rnd.hpp"
 

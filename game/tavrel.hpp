@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 
 using ImageHandle = std::int32_t;  // -1 is a failed load, 0 no picture
 using HandleMap = std::map<Tile, ImageHandle>;

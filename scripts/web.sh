@@ -71,16 +71,21 @@ build_zlib() {  # source-tree
 # No assembly of any processor's in the wasm.
 png_options=("${cross_png_options[@]}" -DPNG_HARDWARE_OPTIMIZATIONS=OFF)
 
+# Only the FreeType modules a TrueType font needs (web/freetype_modules.h).
+freetype_options=("${cross_freetype_options[@]}"
+  "-DCMAKE_C_FLAGS=-DFT_CONFIG_MODULES_H=\\\"freetype_modules.h\\\" -I$root/web")
+
 # Beside SDL2: zlib, then libpng and FreeType on it.
 build_beside_sdl() {
   build_zlib "$(cross_source_tree zlib)"
   cross_build_library libpng "$(cross_source_tree libpng1.6)" "${png_options[@]}"
-  cross_build_library FreeType "$(cross_source_tree freetype)" "${cross_freetype_options[@]}"
+  cross_build_library FreeType "$(cross_source_tree freetype)" "${freetype_options[@]}"
 }
 build_dependencies() {
   cross_fetch_sources "$web/src" libsdl2 libsdl2-image libsdl2-ttf freetype zlib libpng1.6
   cross_build_libraries build_beside_sdl cross_sdl_options cross_image_options cross_ttf_options \
-    "$(emcc --version | sed -n 1p)" "${png_options[*]}" "${cross_freetype_options[*]}"
+    "$(emcc --version | sed -n 1p)" "${png_options[*]}" "${freetype_options[*]}" \
+    "$(cat web/freetype_modules.h)"
 }
 
 # The game on the libraries above, and the site around it.

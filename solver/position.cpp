@@ -2,10 +2,10 @@
 // rolls drawn as the game draws them (the random source's seeding step).
 #include <algorithm>
 
-#include "game/commands.hpp"
-#include "game/rules.hpp"
+#include "game/rules/commands.hpp"
 #include "game/rules/move_areas.hpp"
-#include "game/tile_of_roll.hpp"
+#include "game/rules/rules.hpp"
+#include "game/rules/tile_of_roll.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"
 

@@ -6,7 +6,7 @@
 #include <bit>
 #include <vector>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "solver/solver.hpp"
 
 namespace solver {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "solver/board.hpp"
 
 namespace solver {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 #include "game/tavrel.hpp"
 #include "view/layout.hpp"
 

@@ -25,24 +25,25 @@ constexpr int hintY = 240;
 constexpr int waysOnY = hintY + 20;
 constexpr const char* waysOn = "[R] Retry, [N] New game";
 
-// On the stack case's right edge, pointing at a stack place: one character,
-// so the mark of the bottom place stays clear of the score beside it.
+// On the stack case's right edge, pointing at a stack place; its ink stays
+// above the score's beside the bottom place.
 constexpr int stackMarkX = Tavrel::_StackPos + Tavrel::_StackImageSize + 1;
 // Left of the registers' case, pointing at a register.
 constexpr int registerMarkX = Tavrel::_RegisterPos - caseMargin - 20;
-// Under the stream's case, pointing up at its next tile.
-constexpr int streamMarkX = Tavrel::_StreamPos + 6;
-constexpr int streamMarkY = streamY + Tavrel::_StreamImageSize + caseMargin;
+// Left of the stream's case, pointing at its next tile.
+constexpr int streamMarkX = Tavrel::_StreamPos - caseMargin - 20;
+constexpr int streamMarkY = streamY + 1;
 
 // Each place the move takes a tile from or puts it to gets its mark.
 void markPlace(MovePlace place, unsigned colour) {
     switch (place.area) {
-        case BoardArea::stream: drawText(streamMarkX, streamMarkY, "^", colour); break;
+        case BoardArea::stream: drawText(streamMarkX, streamMarkY, arrowRight, colour); break;
         case BoardArea::stack:
-            drawText(stackMarkX, stackCellY(place.index) + stackTextDrop, "<", colour);
+            drawText(stackMarkX, stackCellY(place.index) + stackTextDrop, arrowLeft, colour);
             break;
         case BoardArea::registers:
-            drawText(registerMarkX, registerCellY(place.index) + registerTextDrop, "->", colour);
+            drawText(registerMarkX, registerCellY(place.index) + registerTextDrop, arrowRight,
+                     colour);
             break;
         case BoardArea::none: break;
     }

@@ -10,6 +10,11 @@ class Tavrel;
 
 namespace view {
 
+// The hint's marks: arrows of two characters, some 14 pixels long, so at
+// least 12 CSS pixels on a phone, where the board is shown at its own size.
+inline constexpr const char* arrowRight = "->";
+inline constexpr const char* arrowLeft = "<-";
+
 // No move: the search found no win from this position.
 std::string hintText(std::optional<char> move);
 

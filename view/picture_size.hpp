@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 
 namespace view {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dx.hpp"
-#include "app/fatal_error.hpp"
+#include "app/dx/dx.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "game/tavrel.hpp"
 #include "view/layout.hpp"
 #include "view/picture_size.hpp"

@@ -9,9 +9,9 @@
 #include <optional>
 #include <span>
 
-#include "app/dx.hpp"
-#include "app/fatal_error.hpp"
-#include "game/commands.hpp"
+#include "app/dx/dx.hpp"
+#include "app/dx/fatal_error.hpp"
+#include "game/rules/commands.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"

@@ -2,9 +2,9 @@
 // the same in green where a dragged tile would land.
 #include "view/selection.hpp"
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 #include "game/move_command.hpp"
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "view/text.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/dx.hpp"
-#include "game/commands.hpp"
+#include "app/dx/dx.hpp"
+#include "game/rules/commands.hpp"
 
 namespace view {
 

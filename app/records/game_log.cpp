@@ -10,8 +10,8 @@
 #include <system_error>
 #include <thread>
 
-#include "game/commands.hpp"
-#include "game/rules.hpp"
+#include "game/rules/commands.hpp"
+#include "game/rules/rules.hpp"
 #include "platform/files/host.hpp"
 #include "platform/files/read_file.hpp"
 #include "platform/files/write_file.hpp"

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/dx.hpp"
+#include "app/dx/backend.hpp"
+#include "app/dx/dx.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
-#include "platform/backend.hpp"
 #include "platform/sdl/sdl_backend.hpp"
 
 namespace {

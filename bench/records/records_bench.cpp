@@ -11,7 +11,7 @@
 #include "app/records/game_log.hpp"
 #include "app/records/par.hpp"
 #include "app/records/report.hpp"
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "solver/solver.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "rnd/rnd.hpp"
 

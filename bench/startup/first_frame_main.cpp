@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/dx/fatal_error.hpp"
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
 #include "game/tavrel.hpp"
 #include "platform/scripted/script.hpp"
 #include "platform/scripted/scripted_backend.hpp"

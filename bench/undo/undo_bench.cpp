@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/played_game.hpp"
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "game/rules/limits.hpp"
 
 // none: no area of the board, for the pointer between the cases.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/fatal_error.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "platform/files/read_file.hpp"
 

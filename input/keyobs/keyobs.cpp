@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 
 namespace {
 

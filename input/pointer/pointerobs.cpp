@@ -2,7 +2,7 @@
 // Reads the pointer only through dx_GetPointerState.
 #include "input/pointer/pointerobs.hpp"
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <ostream>
 
+#include "app/dx/fatal_error.hpp"
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
 #include "app/player_folder.hpp"
 #include "game/tavrel.hpp"
 #include "platform/files/read_file.hpp"

@@ -2,7 +2,7 @@
 // waits and reads nothing, so the game object can live headless.
 #pragma once
 
-#include "platform/backend.hpp"
+#include "app/dx/backend.hpp"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.hpp"
+#include "app/dx/backend.hpp"
 #include "platform/scripted/script.hpp"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.hpp"
+#include "app/dx/backend.hpp"
 #include "platform/sdl/window_scale.hpp"
 
 namespace platform {

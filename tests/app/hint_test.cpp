@@ -114,12 +114,12 @@ char refusedMove(const solver::Position& position) {
 
 std::string key(char command) { return std::string("KEY_") + command; }
 
-// The marks a hint must draw: an amber "<" or "->" beside the cell a tile
+// The marks a hint must draw: an amber "<-" or "->" beside the cell a tile
 // leaves, a green one beside the cell it reaches, at the cells' own rows.
 std::vector<std::string> expectedMarks(const solver::Position& position, char move) {
     const int count = position.board().count;
     const auto stackMark = [](int place, const char* colour) {
-        return "DrawString 71 " + std::to_string(420 - 25 * place + 1) + " \"<\" " + colour +
+        return "DrawString 71 " + std::to_string(420 - 25 * place + 1) + " \"<-\" " + colour +
                " 0x000000";
     };
     const auto registerMark = [](int r, const char* colour) {
@@ -129,7 +129,7 @@ std::vector<std::string> expectedMarks(const solver::Position& position, char mo
     const char* from = "0xFFB040";
     const char* to = "0x40FFA0";
     switch (move) {
-        case '2': return {"DrawString 36 35 \"^\" 0xFFB040 0x000000", stackMark(count, to)};
+        case '2': return {"DrawString 5 11 \"->\" 0xFFB040 0x000000", stackMark(count, to)};
         case '9':
         case '6':
         case '3':

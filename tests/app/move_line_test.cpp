@@ -1,6 +1,6 @@
 // Lines of play as text: the commands kept from any text, and the form of a
 // tavrel-solve line, which decides whether a file is one of its own.
-#include "app/move_line.hpp"
+#include "app/lines/move_line.hpp"
 
 #include <gtest/gtest.h>
 

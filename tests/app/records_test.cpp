@@ -19,7 +19,7 @@
 #include "app/records/game_log.hpp"
 #include "app/records/par.hpp"
 #include "app/records/statistics.hpp"
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/scoped_variable.hpp"

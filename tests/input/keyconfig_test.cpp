@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/fatal_error.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "tests/fixtures/example_keymap.hpp"
 #include "tests/support/temp_folder.hpp"

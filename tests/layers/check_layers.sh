@@ -83,6 +83,7 @@ document_table() {
     [[ "$list" == "*" ]] && list="everything"
     targets="$(code_list "${targets_of[$layer]}")"
     [[ "${targets_of[$layer]}" == "*" ]] && targets="those defined there"
+    [[ "${targets_of[$layer]}" == "-" ]] && targets="none"
     printf '| %s | %s | %s | %s |\n' "$layer" "$targets" \
       "$(code_list "${files_of[$layer]}")" \
       "${list// /, }"

@@ -59,8 +59,8 @@ echo '#include "app/no_such_file.hpp"' >>"$tree/rnd/rnd.cpp"
 echo '#include <SDL_video.h>' >>"$tree/view/board.cpp"
 mkdir "$tree/engine"
 printf '#include <SDL.h>\n#include "app/entry.hpp"\n' >"$tree/engine/engine.cpp"
-printf '#include "view/text.hpp"\n' >"$tree/game/rules.ixx"
-echo '#include TAVREL_SOMEWHERE' >>"$tree/game/rules.cpp"
+printf '#include "view/text.hpp"\n' >"$tree/game/rules/rules.ixx"
+echo '#include TAVREL_SOMEWHERE' >>"$tree/game/rules/rules.cpp"
 expect "planted includes" fails "$scratch/clean/layers/links.txt" \
   "solver/search.cpp:" "includes app/entry.hpp of the app layer" \
   "solver/position.cpp:" \
@@ -70,8 +70,8 @@ expect "planted includes" fails "$scratch/clean/layers/links.txt" \
   "rnd/rnd.cpp:" "includes \"app/no_such_file.hpp\", which is no file of the tree" \
   "view/board.cpp:" "includes <SDL_video.h>, a sdl header" \
   "engine/engine.cpp is in no layer of the table" \
-  "game/rules.ixx:1: the rules layer includes view/text.hpp of the game layer" \
-  "game/rules.cpp:" "has an include the check cannot read"
+  "game/rules/rules.ixx:1: the rules layer includes view/text.hpp of the game layer" \
+  "game/rules/rules.cpp:" "has an include the check cannot read"
 git -C "$tree" checkout -q -- . && git -C "$tree" clean -qfd
 
 # Links and targets: a wrong-way link, SDL where it may not be, a target of

@@ -23,6 +23,7 @@
 #include "tests/support/child_run.hpp"
 #include "tests/support/demo_support.hpp"
 #include "tests/support/png_bytes.hpp"
+#include "view/hint.hpp"
 
 namespace {
 
@@ -514,6 +515,35 @@ TEST_F(PictureLoading, EarlyPicturesGoAtAnyTime) {
         if (attempt % 2 == 1) {
             EXPECT_TRUE(early.take(at("page.png")).has_value());
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The hint's marks as the canvas draws them: at least 12 pixels long, so 12
+// CSS pixels on a phone, which shows the board at its own size.
+TEST(HintMarks, AreAtLeastTwelvePixelsLong) {
+    std::string failure;
+    const std::unique_ptr<Canvas> canvas = Canvas::create(300, 450, &failure);
+    ASSERT_TRUE(canvas) << failure;
+    for (const char* mark : {view::arrowRight, view::arrowLeft}) {
+        SCOPED_TRACE(mark);
+        canvas->clear();
+        canvas->drawText(100, 100, mark, 0xFFFFFF);
+        const SDL_Surface* surface = canvas->surface();
+        int left = surface->w, right = -1;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint16_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                if (row[x] == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        EXPECT_GE(right - left + 1, 12);
     }
 }
 

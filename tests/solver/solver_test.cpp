@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "rnd/rnd.hpp"
 #include "solver/solver.hpp"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/backend.hpp"
+#include "app/dx/backend.hpp"
 
 namespace testsupport {
 

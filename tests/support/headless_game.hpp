@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/entry.hpp"
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "game/tavrel.hpp"
 #include "platform/null/null_backend.hpp"
 #include "tests/support/module_state.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/fatal_error.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "tests/view/game_fixture.hpp"
 
 namespace viewtest {

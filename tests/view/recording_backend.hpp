@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.hpp"
+#include "app/dx/backend.hpp"
 #include "platform/scripted/trace_text.hpp"
 
 namespace viewtest {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/fatal_error.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "tests/view/game_fixture.hpp"
 
 namespace viewtest {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"

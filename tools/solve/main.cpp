@@ -23,8 +23,8 @@
 
 #include <unistd.h>
 
-#include "app/move_line.hpp"
-#include "game/rules.hpp"
+#include "app/lines/move_line.hpp"
+#include "game/rules/rules.hpp"
 #include "lib/replay/replay.hpp"
 #include "platform/files/host.hpp"
 #include "platform/files/read_file.hpp"

@@ -2,7 +2,7 @@
 // window, or the scripted one that tests and tools drive). No SDL types here.
 #pragma once
 
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 
 namespace platform {
 

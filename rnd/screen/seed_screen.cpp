@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dx.hpp"
-#include "app/fatal_error.hpp"
+#include "app/dx/dx.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyobs/keyobs.hpp"
 #include "rnd/rnd.hpp"

@@ -1,11 +1,11 @@
 // The rules: the four moves, tile rolls and scoring on a game's state. Nothing
 // here draws, reads keys or touches the game's random source.
-#include "game/rules.hpp"
+#include "game/rules/rules.hpp"
 
 #include <algorithm>
 
-#include "game/commands.hpp"
-#include "game/tile_of_roll.hpp"
+#include "game/rules/commands.hpp"
+#include "game/rules/tile_of_roll.hpp"
 
 namespace {
 

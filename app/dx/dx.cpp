@@ -1,9 +1,9 @@
 // Forwards every dx_ operation to the installed back end.
-#include "app/dx.hpp"
+#include "app/dx/dx.hpp"
 
 #include <stdexcept>
 
-#include "platform/backend.hpp"
+#include "app/dx/backend.hpp"
 
 namespace platform {
 namespace {

@@ -1,12 +1,12 @@
 // Lines of play given as text, kept to their moves and restarts.
-#include "app/move_line.hpp"
+#include "app/lines/move_line.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <iterator>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
 

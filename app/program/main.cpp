@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/dx/fatal_error.hpp"
 #include "app/entry.hpp"
 #include "app/error_report.hpp"
-#include "app/fatal_error.hpp"
 #include "app/game_files.hpp"
 #include "app/player_folder.hpp"
 #include "app/records/report.hpp"

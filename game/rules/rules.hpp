@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/commands.hpp"
+#include "game/rules/commands.hpp"
 #include "game/rules/limits.hpp"
 #include "game/rules/move_areas.hpp"
 #include "rnd/rnd.hpp"
@@ -59,7 +59,7 @@ void feed(GameState& game, TileSource& tiles);
 bool canFeed(const GameState& game);
 void mergeRegisters(GameState& game, TileSource& tiles);
 void fillStream(GameState& game, TileSource& tiles);
-// The move of a command character's row (see game/commands.hpp).
+// The move of a command character's row (see game/rules/commands.hpp).
 void makeMove(GameState& game, TileSource& tiles, const MoveCommand& move);
 // Whether the move can be made (a cleared game makes none), and the places it
 // takes its tile from and puts it to; none when it cannot be made.
