@@ -13,7 +13,6 @@
 #include "app/hints.hpp"
 #include "app/play_hooks.hpp"
 #include "app/played_game.hpp"
-#include "app/player_folder.hpp"
 #include "app/records/statistics_screen.hpp"
 #include "game/gestures.hpp"
 #include "game/move_command.hpp"
@@ -212,7 +211,7 @@ private:
     Hints hints_;
     PointerGestures gestures_;
     bool pointerLast_ = false;  // the player's last input was the pointer, not a key
-    records::StatisticsScreen statistics_{playerDataFolder(), tellOnStandardError};
+    records::StatisticsScreen statistics_{options_.dataFolder, tellOnStandardError};
 };
 
 }  // namespace

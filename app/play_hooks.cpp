@@ -1,10 +1,30 @@
 // The keepers of the game in play, in the order they run.
 #include "app/play_hooks.hpp"
 
+#include <cstdio>
+
 #include "app/dx/dx.hpp"
+#include "app/records/game_log.hpp"
+#include "game/rules/commands.hpp"
+
+namespace {
+
+void tellOnStandardError(const std::string& note) {
+    std::fprintf(stderr, "tavrel: %s\n", note.c_str());
+}
+
+// The game a restart just ended: the moves between the line's restart before
+// last (or its start) and its last one.
+std::string gameBeforeRestart(const std::string& line) {
+    const std::string ended = line.substr(0, line.size() - 1);
+    const std::size_t restart = ended.rfind(commandOf(CommandKind::restart).character);
+    return restart == std::string::npos ? ended : ended.substr(restart + 1);
+}
+
+}  // namespace
 
 PlayHooks::PlayHooks(std::optional<std::filesystem::path> dataFolder)
-    : kept_(std::move(dataFolder)) {}
+    : kept_(dataFolder), records_(dataFolder, tellOnStandardError, records::currentDate) {}
 
 void PlayHooks::after(PlayEvent event, const PlayedGame& game, const GameState& board) {
     switch (event) {
@@ -20,6 +40,20 @@ void PlayHooks::after(PlayEvent event, const PlayedGame& game, const GameState& 
             if (!game.line().empty()) kept_.keep(game, board);
             break;
         case PlayEvent::left: break;
+    }
+    // Then the log of games: a game ends when it is won, restarted or left.
+    const std::string currentGame(game.currentGame());
+    switch (event) {
+        case PlayEvent::moved:
+            records_.moved(game.seed(), currentGame, game.undoUsed(), board.cleared);
+            break;
+        case PlayEvent::restarted:
+            records_.ended(game.seed(), gameBeforeRestart(game.line()), game.undoUsed());
+            break;
+        case PlayEvent::left: records_.ended(game.seed(), currentGame, game.undoUsed()); break;
+        case PlayEvent::started:
+        case PlayEvent::undone:
+        case PlayEvent::redone: break;
     }
     tellPage(game);
 }

@@ -12,6 +12,7 @@
 
 #include "app/kept_game.hpp"
 #include "app/played_game.hpp"
+#include "app/records/record_keeper.hpp"
 #include "game/rules/rules.hpp"
 
 enum class PlayEvent {
@@ -37,5 +38,6 @@ private:
     void tellPage(const PlayedGame& game);
 
     KeptGame kept_;
+    records::RecordKeeper records_;
     std::string offerTold_ = "-";  // what the page last heard of the kept game
 };

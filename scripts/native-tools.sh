@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Prints the folder of a Linux build whose tools (tavrel-demo, tavrel-replay,
-# tavrel-solve) print and draw what the web and Windows builds must match.
+# tavrel-solve, and tavrel for --stats) print and draw what the web and
+# Windows builds must match.
 # That is TAVREL_NATIVE_BUILD when the caller names one (the test command
 # names its plain build), else build/native, built here with just those tools.
 # TAVREL_DEMO, a tavrel-demo of such a build, names its build as well.
 # Usage: scripts/native-tools.sh   (progress on standard error)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools=(tools/demo/tavrel-demo tools/replay/tavrel-replay tools/solve/tavrel-solve)
+tools=(tools/demo/tavrel-demo tools/replay/tavrel-replay tools/solve/tavrel-solve tavrel)
 
 build="${TAVREL_NATIVE_BUILD:-}"
 if [[ -z "$build" && -n "${TAVREL_DEMO:-}" ]]; then
@@ -30,6 +31,6 @@ mkdir -p "$build"
 scripts/install-missing.sh g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev \
   libsdl2-ttf-dev libpng-dev zlib1g-dev >&2
 { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF &&
-  cmake --build "$build" --target tavrel-demo tavrel-replay tavrel-solve -j"${TAVREL_JOBS:-$(nproc)}"; } \
+  cmake --build "$build" --target tavrel tavrel-demo tavrel-replay tavrel-solve -j"${TAVREL_JOBS:-$(nproc)}"; } \
   >"$build/build.log" 2>&1 || { tail -30 "$build/build.log" >&2; exit 1; }
 echo "$build"

@@ -81,8 +81,10 @@ std::optional<std::int64_t> ParBook::parOf(std::uint32_t seed) {
         if (file.open(files::utf8Of(*cache_), files::OutputFile::Mode::append, &failure) &&
             file.lockWaiting()) {
             const std::optional<char> last = file.lastByte();
-            file.write((last && *last != '\n' ? "\n" : "") + cacheLine(seed, solution.finalScore),
-                       &failure);
+            if (file.write(
+                    (last && *last != '\n' ? "\n" : "") + cacheLine(seed, solution.finalScore),
+                    &failure))
+                files::storeWrites();
         }
     }
     return solution.finalScore;

@@ -43,8 +43,9 @@ struct Row {
     const char* kind;   // what a hostile user made of it
     // A line of the shell, run in the game folder. It finds the programs in
     // $TAVREL, $TAVREL_DEMO, $TAVREL_REPLAY and $TAVREL_SOLVE, the player's
-    // settings file at $SETTINGS, the kept game at $KEPT, and $UNPRIVILEGED to run a program
-    // without the power to read every file.
+    // settings file at $SETTINGS, the kept game at $KEPT, the games log at
+    // $GAMES_LOG, and $UNPRIVILEGED to run a program without the power to
+    // read every file.
     std::string run;
     int status;
     std::vector<std::string> said;  // each on standard error; {game} is the game folder
@@ -97,6 +98,7 @@ void expectRow(const Row& row) {
     const fs::path game = fs::canonical(folder.path());
     const TempFolder home;
     fs::create_directories(home.path() / ".config/tavrel");
+    fs::create_directories(home.path() / ".local/share/tavrel");
     const std::vector<std::pair<std::string, std::string>> variables = {
         {"TAVREL", TAVREL_PATH},
         {"TAVREL_DEMO", TAVREL_DEMO_PATH},
@@ -108,6 +110,7 @@ void expectRow(const Row& row) {
         {"XDG_DATA_HOME", (home.path() / ".local/share").string()},
         {"KEPT", (home.path() / ".local/share/tavrel/game.txt").string()},
         {"SETTINGS", (home.path() / ".config/tavrel/settings.txt").string()},
+        {"GAMES_LOG", (home.path() / ".local/share/tavrel/games.log").string()},
         {"UNPRIVILEGED", unprivilegedPrefix()},
         {"LSAN_OPTIONS", leakOptions()},
     };
@@ -193,6 +196,72 @@ TEST(HostileInputs, TheSettingsFileIsReadLikeTheKeyMapAndTheGameGoesOn) {
          {noDisplay},
          {},
          "settings"},
+    });
+}
+
+// --stats reads the log as the statistics screen does: a log that is no file
+// fails, a bad record only does not count, and a log of junk is told in a few
+// lines, not one a record.
+TEST(HostileInputs, TheGamesLogIsReadLikeEveryFileAndItsBadRecordsSkipped) {
+    const std::string cannotRead = "tavrel: cannot read ";
+    const std::string log = "/.local/share/tavrel/games.log";
+    const std::string nothingCounted = "Played 0  Won 0 (0%)\n";
+    expectRows({
+        {"games.log",
+         "a FIFO no one writes to",
+         R"(mkfifo "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {log + " (not a regular file)\n"},
+         nothingCounted},
+        {"games.log",
+         "a link to /dev/zero",
+         R"(ln -s /dev/zero "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {log + " (not a regular file)\n"},
+         nothingCounted},
+        {"games.log",
+         "a folder",
+         R"(mkdir "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {cannotRead, log + " (Is a directory)\n"},
+         nothingCounted},
+        {"games.log",
+         "300 MB",
+         R"(truncate -s 300M "$GAMES_LOG" && exec "$TAVREL" --stats)",
+         1,
+         {log + " (larger than 268435456 bytes)\n"},
+         nothingCounted},
+        {"games.log",
+         "binary junk",
+         R"(printf '\033[2J\001\377\n' >"$GAMES_LOG" && exec "$TAVREL" --stats)",
+         0,
+         {log + " line 1: not a game record: '\\x1B[2J\\x01\\xFF'; it does not count\n"},
+         nothingCounted},
+        {"games.log",
+         "a hundred thousand lines of junk",
+         R"(yes junk | head -n 100000 >"$GAMES_LOG" && exec "$TAVREL" --stats)",
+         0,
+         {log + " line 3: not a game record: 'junk'; it does not count\n",
+          log + ": 99997 more bad records; they do not count\n"},
+         "100000 bad records skipped"},
+        {"games.log",
+         "a record cut short",
+         R"(printf 'game\tformat=1\tseed=5\tsco' >"$GAMES_LOG" && exec "$TAVREL" --stats)",
+         0,
+         {log + " line 1: cut short (no line end); it does not count\n"},
+         "1 bad record skipped"},
+        {"games.log",
+         "a good record, then one edited to a higher score",
+         R"(line=$("$TAVREL_SOLVE" 3 --goal win | cut -f5) &&
+            score=$("$TAVREL_REPLAY" 3 "$line" | sed -n 's/^score //p') &&
+            record="game\tformat=1\tseed=3\tscore=$score\twon=1\tmoves=${#line}\tundo=0"
+            record="$record\tdate=2026-12-17T22:33:45Z\tversion=1.0.0\tline=$line"
+            printf "$record\n" >"$GAMES_LOG" &&
+            printf "$record\n" | sed "s/score=$score/score=99999/" >>"$GAMES_LOG" &&
+            exec "$TAVREL" --stats)",
+         0,
+         {log + " line 2: the line scores "},
+         "Played 1  Won 1 (100%)\n"},
     });
 }
 
@@ -719,6 +788,11 @@ TEST(HostileInputs, AnUnreadableFileIsToldAsSuch) {
             exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
          1,
          {"cannot load font data/fonts/DejaVuSansMono.ttf: " + denied + "\n", noDisplay}},
+        {"games.log",
+         "unreadable",
+         R"(echo x >"$GAMES_LOG" && chmod 0 "$GAMES_LOG" && exec $UNPRIVILEGED "$TAVREL" --stats)",
+         1,
+         {"/.local/share/tavrel/games.log (" + denied + ")\n"}},
         {"tavrel-demo SCRIPT",
          "unreadable",
          R"(chmod 0 quit.script && exec $UNPRIVILEGED "$TAVREL_DEMO" quit.script)",
@@ -826,6 +900,64 @@ TEST(HostileInputs, AFolderOrDiskThatTakesNothingLosesNothingKept) {
          0,
          {"cannot be continued (Permission denied); it is now ", "told 1 times", "set aside"}},
     });
+}
+
+// The games log when a game ends: a log that cannot take the record is said
+// once however many games end, play goes on, and the records kept stay as
+// they were. games.script ends two games (a restart, then the end of the run);
+// a first run, before the log is made hostile, keeps two records.
+const std::string gamesLogRun = R"sh(
+    printf 'KEY_NUMPAD2 = 2\nKEY_R = R\n' >config/keymap.txt
+    printf -- '-\nKEY_NUMPAD2\n-\nKEY_R\n-\nKEY_NUMPAD2\n-\n' >games.script
+    mkdir -p "${GAMES_LOG%/*}"
+    [[ -n "${first:-}" ]] && "$TAVREL_DEMO" games.script 2>/dev/null
+    cp "$GAMES_LOG" before.log 2>/dev/null
+    eval "$make"
+    err="$( (eval "${limit:-}"; exec ${prefix:-} "$TAVREL_DEMO" games.script) 2>&1 >/dev/null)"
+    status=$?
+    printf '%s\n' "$err" >&2
+    echo "told $(grep -c 'games.log (' <<<"$err") times" >&2
+    [[ -n "${first:-}" ]] && cmp -s before.log "$GAMES_LOG" &&
+      [[ $(wc -l <"$GAMES_LOG") == 2 ]] && echo "kept as it was" >&2
+    exit $status
+    )sh";
+
+TEST(HostileInputs, AGamesLogThatTakesNothingLosesNoRecordKept) {
+    const std::string cannotKeep = "tavrel: cannot log the game in ";
+    const std::string goesOn = "; play goes on, but the statistics miss this game\n";
+    std::vector<Row> rows = {
+        {"$XDG_DATA_HOME/tavrel/games.log",
+         "a folder",
+         R"(make='rm -f "$GAMES_LOG"; mkdir "$GAMES_LOG"')" + gamesLogRun,
+         0,
+         {cannotKeep, "/games.log (Is a directory)" + goesOn, "told 1 times"}},
+        {"$XDG_DATA_HOME/tavrel/games.log",
+         "a link to /dev/full",
+         R"(make='ln -s /dev/full "$GAMES_LOG"')" + gamesLogRun,
+         0,
+         {cannotKeep, "/games.log (not a regular file)" + goesOn, "told 1 times"}},
+        {"$XDG_DATA_HOME/tavrel/games.log",
+         "a full disk",
+         R"(first=1 make=: limit="trap '' XFSZ; ulimit -f 0")" + gamesLogRun,
+         0,
+         {cannotKeep, "/games.log (File too large)" + goesOn, "told 1 times", "kept as it was"}},
+    };
+    if (unprivilegedPrefix() != "-") {
+        rows.push_back(
+            {"$XDG_DATA_HOME/tavrel/",
+             "a read-only folder, no log yet",
+             R"(make='chmod 0555 "${GAMES_LOG%/*}"' prefix="$UNPRIVILEGED")" + gamesLogRun,
+             0,
+             {cannotKeep, "/games.log (Permission denied)" + goesOn, "told 1 times"}});
+        rows.push_back(
+            {"$XDG_DATA_HOME/tavrel/games.log",
+             "not to be written",
+             R"(first=1 make='chmod 0444 "$GAMES_LOG"' prefix="$UNPRIVILEGED")" + gamesLogRun,
+             0,
+             {cannotKeep, "/games.log (Permission denied)" + goesOn, "told 1 times",
+              "kept as it was"}});
+    }
+    expectRows(rows);
 }
 
 // The documented largest range: nothing is set aside for the seeds not yet

@@ -16,13 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/entry.hpp"
 #include "app/records/game_log.hpp"
 #include "app/records/par.hpp"
+#include "app/records/record_keeper.hpp"
 #include "app/records/statistics.hpp"
 #include "game/rules/rules.hpp"
 #include "solver/solver.hpp"
 #include "tests/support/demo_support.hpp"
-#include "tests/support/scoped_variable.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -313,7 +314,6 @@ std::string drawn(int x, int y, const std::string& text, const char* colour = "0
 // often it opens, and closes on a key of the help screen.
 TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
     const TempFolder dataHome;
-    testsupport::ScopedVariable variable("XDG_DATA_HOME", dataHome.path().c_str());
     const GameRecord won = recordOf(7, winningLine(7));
     const GameRecord lost = recordOf(8, "2222963");
     dataHome.write("tavrel/games.log", records::recordText(won) + records::recordText(lost) +
@@ -324,9 +324,13 @@ TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
     GameFolder folder;
     folder.writeFixturePictures();
     folder.writeKeymap("KEY_I = I\n");
+    testsupport::DemoRunOptions options;
+    options.entry = [&dataHome] {
+        runEntryRoutineWith(PlayerOptions{.dataFolder = dataHome.path() / "tavrel"});
+    };
     testing::internal::CaptureStderr();
     const DemoResult run = testsupport::runDemoScript(
-        folder, "-\nKEY_I\n-\nKEY_SPACE\n-\nKEY_I\n-\nKEY_ESCAPE\n-\n-\n");
+        folder, "-\nKEY_I\n-\nKEY_SPACE\n-\nKEY_I\n-\nKEY_ESCAPE\n-\n-\n", options);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(lost.score, 14);
@@ -354,6 +358,120 @@ TEST(StatisticsScreen, ShowsTheLogWithParAndClosesLikeTheHelp) {
     const std::string told = "games.log line 3: the line does not win; it does not count\n";
     EXPECT_NE(err.find(told), std::string::npos) << err;
     EXPECT_EQ(err.find(told), err.rfind(told)) << "told twice:\n" << err;
+}
+
+// Games played through the headless runner are in the log when they end: a
+// restart ends one, quitting the next; a quit game without a move is none.
+TEST(StatisticsScreen, TheGamesPlayedAreCountedAsTheyEnd) {
+    const TempFolder dataHome;
+    GameFolder folder;
+    folder.writeFixturePictures();
+    folder.writeKeymap("KEY_N = N\nKEY_2 = 2\nKEY_R = R\nKEY_I = I\nKEY_Q = Q\n");
+    testsupport::DemoRunOptions options;
+    options.entry = [&dataHome] {
+        runEntryRoutineWith(PlayerOptions{.dataFolder = dataHome.path() / "tavrel"});
+    };
+    const auto play = [&](const std::string& script) {
+        const DemoResult run = testsupport::runDemoScript(folder, script, options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run;
+    };
+    play("-\nKEY_N\ninput 8\n-\nKEY_2\n-\nKEY_2\n-\nKEY_R\n-\nKEY_2\n-\nKEY_Q\n-\n");
+    play("-\nKEY_Q\n-\n");
+    const DemoResult run = play("-\nKEY_N\ninput 8\n-\nKEY_I\n-\nKEY_SPACE\n-\n");
+
+    const records::LogRead read = records::readGameLog(dataHome.path() / "tavrel/games.log");
+    EXPECT_EQ(read.badRecords, std::vector<std::string>{});
+    ASSERT_EQ(read.games.size(), 2u);
+    EXPECT_EQ(read.games[0].moves, 2);
+    EXPECT_EQ(read.games[1].moves, 1);
+    const auto frames = framesOf(run.trace);
+    const auto screen = std::find_if(frames.begin(), frames.end(), [](const auto& frame) {
+        return std::find(frame.begin(), frame.end(), drawn(80, 40, "Statistics", "0x80FF80")) !=
+               frame.end();
+    });
+    ASSERT_NE(screen, frames.end());
+    for (const std::string& line :
+         {drawn(20, 60, "Played 2  Won 0 (0%)"), drawn(20, 80, "Streak 0  Best streak 0"),
+          drawn(20, 100, "Best score " + std::to_string(read.games[0].score))}) {
+        EXPECT_NE(std::find(screen->begin(), screen->end(), line), screen->end()) << line;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The game's hook tells the keeper of moves and ends; each row is what a
+// player did, and the records the log then holds.
+TEST(RecordKeeper, KeepsEachEndedGameOnceWithAMoveAndTellsAFailureOnce) {
+    const std::string win = winningLine(7);
+    struct Event {
+        enum { move, end } kind;
+        std::string line;
+        bool cleared = false;
+        bool undoUsed = false;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Event> events;
+        std::vector<std::string> lines;  // of the records kept, in order
+    };
+    const std::vector<Row> rows = {
+        {"quit before any move", {{Event::end, ""}}, {}},
+        {"restarted after two moves",
+         {{Event::move, "2"}, {Event::move, "22"}, {Event::end, "22"}},
+         {"22"}},
+        {"won: kept at the winning move, not again at the restart",
+         {{Event::move, win, true}, {Event::end, win}},
+         {win}},
+        {"two games in a row",
+         {{Event::move, "2"}, {Event::end, "2"}, {Event::end, "22"}},
+         {"2", "22"}},
+        {"undo used", {{Event::end, "22", false, true}}, {"22"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The data folder is made at the first game kept.
+        const TempFolder home;
+        const std::filesystem::path dataFolder = home.path() / "share/tavrel";
+        std::vector<std::string> told;
+        records::RecordKeeper keeper(
+            dataFolder, [&told](const std::string& note) { told.push_back(note); },
+            [] { return std::string("2026-12-17T22:33:45Z"); });
+        for (const Event& event : row.events) {
+            if (event.kind == Event::move)
+                keeper.moved(7, event.line, event.undoUsed, event.cleared);
+            if (event.kind == Event::end) keeper.ended(7, event.line, event.undoUsed);
+        }
+        EXPECT_EQ(told, std::vector<std::string>{});
+        std::string expected;
+        for (const std::string& line : row.lines) {
+            GameRecord record = recordOf(7, line);
+            record.undoUsed = row.what == std::string("undo used");
+            record.version = TAVREL_VERSION;
+            expected += records::recordText(record);
+        }
+        EXPECT_EQ(std::filesystem::exists(dataFolder / "games.log")
+                      ? readAll(dataFolder / "games.log")
+                      : "",
+                  expected);
+    }
+}
+
+TEST(RecordKeeper, AGameThatCannotBeKeptIsToldOnceAndPlayGoesOn) {
+    const TempFolder dataFolder;
+    std::filesystem::create_directory(dataFolder.path() / "games.log");
+    std::vector<std::string> told;
+    records::RecordKeeper keeper(
+        dataFolder.path(), [&told](const std::string& note) { told.push_back(note); },
+        records::currentDate);
+    keeper.ended(7, "22", false);
+    keeper.ended(7, "2", false);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("games.log (Is a directory); play goes on"), std::string::npos)
+        << told[0];
+    EXPECT_TRUE(keeper.failed());
 }
 
 }  // namespace

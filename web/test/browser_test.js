@@ -140,7 +140,7 @@ function decodePng(file) {
 }
 
 // The frame the headless runner draws for these script lines, in RGB565.
-function headlessFrame(scriptLines) {
+function headlessFrame(scriptLines, gamesLog = '') {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrel-browser-test-'));
   try {
     const shot = path.join(folder, 'frame.png');
@@ -148,6 +148,10 @@ function headlessFrame(scriptLines) {
     fs.writeFileSync(script, [...scriptLines, `shot ${shot}`, '-', ''].join('\n'));
     // A data folder of its own: a fresh start, whatever the player's folder holds.
     const env = { ...process.env, XDG_DATA_HOME: path.join(folder, 'data-home') };
+    if (gamesLog) {
+      fs.mkdirSync(path.join(folder, 'data-home', 'tavrel'), { recursive: true });
+      fs.writeFileSync(path.join(folder, 'data-home', 'tavrel', 'games.log'), gamesLog);
+    }
     childProcess.execFileSync(demoProgram, [script], { cwd: repositoryRoot, stdio: 'pipe', env });
     return decodePng(shot);
   } finally {
@@ -605,6 +609,13 @@ const checks = [
     await clickBoard(spots.reg2);
     script.push('-', 'press 220 400', 'release 220 400', '-');
     await showsScript('a click on the help');
+    // The statistics of a page with no games kept yet, closed as the help is.
+    await pressButton('KEY_I');
+    script.push('KEY_I');
+    await showsScript('Statistics');
+    await clickBoard(spots.reg2);
+    script.push('-', 'press 220 400', 'release 220 400', '-');
+    await showsScript('a click on the statistics');
     await pressButton('KEY_T');
     script.push('KEY_T');
     await showsScript('Tutorial');
@@ -617,6 +628,54 @@ const checks = [
     await waitForFrames(page, 1);
     expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
   }],
+  ['the page keeps a log of 1,000 long games and shows their statistics as the runner does',
+   async (page) => {
+     // The solver's best-scoring lines of eight seeds, some 15,000 moves each.
+     const solve = path.resolve(path.dirname(demoProgram), '..', 'solve', 'tavrel-solve');
+     const solved = childProcess.execFileSync(solve, ['--range', '0', '7', '--goal', 'score'])
+       .toString().trim().split('\n').map((row) => row.split('\t'));
+     let gamesLog = '';
+     for (let game = 0; game < 1000; ++game) {
+       const [seedOf, won, score, count, line] = solved[game % solved.length];
+       gamesLog += `game\tformat=1\tseed=${seedOf}\tscore=${score}\twon=${won}\tmoves=${count}` +
+                   `\tundo=0\tdate=2026-12-17T22:33:45Z\tversion=1.0.0\tline=${line}\n`;
+     }
+     await loadFirstFrame(page, `?seed=${seed}`);
+     // Into the browser's storage as the page's data folder keeps it, then a
+     // fresh start reads it back.
+     await page.evaluate(async (text) => {
+       const database = await new Promise((resolve, reject) => {
+         const request = indexedDB.open('/player-data');
+         request.onsuccess = () => resolve(request.result);
+         request.onerror = () => reject(request.error);
+       });
+       const store = database.transaction('FILE_DATA', 'readwrite');
+       const files = store.objectStore('FILE_DATA');
+       const now = new Date();
+       files.put({ timestamp: now, mode: 0o40777 }, '/player-data/tavrel');
+       files.put({ timestamp: now, mode: 0o100666, contents: new TextEncoder().encode(text) },
+                 '/player-data/tavrel/games.log');
+       await new Promise((resolve, reject) => {
+         store.oncomplete = resolve;
+         store.onerror = () => reject(store.error);
+       });
+       database.close();
+     }, gamesLog);
+     await page.reload({ waitUntil: 'commit' });
+     await waitForFirstFrame(page);
+     await page.locator('#controls button[data-key="KEY_I"]').click();
+     const expected = headlessFrame(['-', 'KEY_N', `input ${seed}`, '-', '-', 'KEY_I'], gamesLog);
+     let last = null;
+     for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
+       try {
+         return expectSameFrame(await canvasFrame(page), expected);
+       } catch (error) {
+         last = error;
+       }
+       await page.waitForTimeout(200);
+     }
+     throw new Error(`the statistics of 1,000 games: ${last.message}`);
+   }],
   ['?seed=N starts that game, as typing it in does', async (page) => {
     await loadFirstFrame(page, `?seed=${seed}`);
     await waitForFrames(page, 1);

@@ -69,6 +69,9 @@ done
 # under wine, a folder of the run's own for Linux's.
 kept_windows="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")/tavrel/game.txt"
 rm -f "$kept_windows"
+# The game the script ends goes to the log of games beside it.
+log_windows="${kept_windows%/game.txt}/games.log"
+rm -f "$log_windows" "${kept_windows%/game.txt}/par.log"
 (cd "$work/frames-linux" && XDG_DATA_HOME="$work/frames-linux/data-home" \
   "$native/tools/demo/tavrel-demo" "$root/windows/test/frames.script" --trace trace.txt)
 (cd "$work/frames-windows" && timeout 120 wine "$game/tools/demo/tavrel-demo.exe" \
@@ -77,6 +80,21 @@ if [[ -s "$kept_windows" ]] && cmp -s "$kept_windows" "$work/frames-linux/data-h
   pass "the game in play is kept in %APPDATA%\\tavrel\\game.txt, as Linux keeps it"
 else
   fail "no game.txt in %APPDATA%\\tavrel like Linux's ($kept_windows)"
+fi
+without_date() { tr -d '\r' <"$1" | sed 's/\tdate=[^\t]*//'; }
+if [[ -s "$log_windows" ]] &&
+  cmp -s <(without_date "$log_windows") <(without_date "$work/frames-linux/data-home/tavrel/games.log"); then
+  pass "the ended game is in %APPDATA%\\tavrel\\games.log, as Linux logs it"
+else
+  fail "no games.log in %APPDATA%\\tavrel like Linux's ($log_windows)"
+fi
+stats_windows="$(cd "$work" && timeout 120 wine "$game/tavrel.exe" --stats | tr -d '\r')" ||
+  fail "tavrel.exe --stats ended with status $?"
+stats_linux="$(XDG_DATA_HOME="$work/frames-linux/data-home" "$native/tavrel" --stats)"
+if [[ -n "$stats_windows" && "$stats_windows" == "$stats_linux" ]]; then
+  pass "tavrel.exe --stats prints Linux's statistics and par: ${stats_windows%%$'\n'*}"
+else
+  fail "tavrel.exe --stats printed: $stats_windows (Linux: $stats_linux)"
 fi
 # Each run starts from a seed of its own: the traces are compared from the
 # seed entry on, where seed 1 makes them the same game.
