@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -950,28 +951,41 @@ std::optional<std::string> closeOnceShown(ChildProcess& game, const std::string&
     return std::nullopt;
 }
 
-// Whether an X server listens on the abstract socket of display `name`: one
-// started in another file system (a container or chroot on the same network
-// namespace) leaves no file in this /tmp, yet takes the display.
-bool abstractSocketAnswers(const std::string& name) {
+// Whether an X server answers on display `name`'s socket: the file in
+// /tmp/.X11-unix, or the abstract one, which a server started in another file
+// system (a container or chroot on the same network namespace) takes without
+// leaving a file in this /tmp.
+bool socketAnswers(const std::string& name, bool abstract) {
     const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (probe == -1) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path = "/tmp/.X11-unix/X" + name;
-    std::copy(path.begin(), path.end(), address.sun_path + 1);  // sun_path[0] == 0: abstract
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    // sun_path[0] == 0 names the abstract socket.
+    std::copy(path.begin(), path.end(), address.sun_path + (abstract ? 1 : 0));
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + path.size());
     const bool answers = connect(probe, reinterpret_cast<sockaddr*>(&address), length) == 0;
     close(probe);
     return answers;
+}
+
+// Whether a live process holds display `name`'s lock. A server that was killed
+// leaves its lock and its socket file behind, and the next server on that
+// display takes both over; a lock not yet written counts as held.
+bool lockHeld(const std::string& name) {
+    std::ifstream lock("/tmp/.X" + name + "-lock");
+    if (!lock.is_open()) return false;
+    long pid = 0;
+    if (!(lock >> pid) || pid <= 0) return true;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // A display number that no X server holds now.
 std::string unusedDisplay() {
     for (int number = 100; number < 200; ++number) {
         const std::string name = std::to_string(number);
-        if (!fs::exists("/tmp/.X11-unix/X" + name) && !fs::exists("/tmp/.X" + name + "-lock") &&
-            !abstractSocketAnswers(name))
+        if (!lockHeld(name) && !socketAnswers(name, false) && !socketAnswers(name, true))
             return ":" + name;
     }
     return {};
