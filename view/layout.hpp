@@ -33,8 +33,9 @@ constexpr int registerCellY(int r) { return registerTopY + registerStep * r; }
 // Place 0 is the next tile to be fed.
 constexpr int streamCellX(int place) { return Tavrel::_StreamPos + streamStep * place; }
 
-// An area of the board as the pointer meets it: each case, with its border,
-// and the register case cut into one row per register.
+// An area of the board as the pointer meets it: each case, with its border
+// (the stream's with the free board around it), and the register case cut
+// into one row per register.
 struct BoardPlace {
     using Area = BoardArea;
     Area area = Area::none;
@@ -61,10 +62,15 @@ inline constexpr Box registersBox{
     Tavrel::_RegisterPos + Tavrel::_RegisterImageSize + caseMargin,
     registerCellY(Tavrel::registerCount - 1) + registerCellHeight + caseMargin};
 
+// Where the pointer meets the stream: past its case to the board's top and
+// left edges and down to the stack's case, a band 40 pixels high, which a
+// finger finds on a phone (where a tile is drawn 20 CSS pixels high).
+inline constexpr Box streamTapArea{0, 0, streamBox.right, stackCaseY};
+
 // The area under a point of the screen; none between and around the cases.
 constexpr BoardPlace placeAt(int x, int y) {
     using Area = BoardPlace::Area;
-    if (streamBox.holds(x, y)) return {Area::stream, 0};
+    if (streamTapArea.holds(x, y)) return {Area::stream, 0};
     if (stackBox.holds(x, y)) return {Area::stack, 0};
     if (!registersBox.holds(x, y)) return {Area::none, 0};
     // Each row runs from its cell's top border to the next one's.

@@ -53,7 +53,10 @@ struct Spot {
 };
 constexpr Spot nextTile{40, 20};
 constexpr Spot lastTile{265, 20};  // the stream's far end: still the stream
-constexpr Spot stack{40, 300};     // anywhere on the stack's case
+// Beside the drawn tiles, still the stream's: its area is a band 40 pixels high.
+constexpr Spot belowStream{150, 38};
+constexpr Spot leftOfStream{3, 3};
+constexpr Spot stack{40, 300};  // anywhere on the stack's case
 constexpr Spot reg0{220, 310};
 constexpr Spot reg1{220, 355};
 constexpr Spot reg2{220, 400};
@@ -81,6 +84,9 @@ TEST(PointerGestures, MakeTheMovesOfTheirKeys) {
          "KEY_2\n-\nKEY_9"},
         {"tap stream twice: two feeds", "", tap(nextTile) + tap(nextTile), "KEY_2\n-\nKEY_2"},
         {"a tap on the stream alone", "", tap(lastTile), "KEY_2"},
+        {"a tap below the stream's tiles", "", tap(belowStream), "KEY_2"},
+        {"a tap left of the stream's case", "", tap(leftOfStream), "KEY_2"},
+        {"drag from below the stream to the stack", "", drag(belowStream, stack), "KEY_2"},
         {"drag stream to a register", "", drag(nextTile, reg0), nullptr},
         // pop: the stack's top into a register (stack 4 4)
         {"drag stack to register 1", "22", drag(stack, reg1), "KEY_6"},

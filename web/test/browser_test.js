@@ -623,6 +623,11 @@ const checks = [
     script.push('-', 'press 220 400', 'release 220 400');
     await showsScript('a click on the tutorial');
   }],
+  ['?seed=N&moves=... starts that game with the moves made', async (page) => {
+    await loadFirstFrame(page, `?seed=${seed}&moves=${moves.join('')}`);
+    await waitForFrames(page, 1);
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(moves)));
+  }],
   ['the page keeps a log of 1,000 long games and shows their statistics as the runner does',
    async (page) => {
      // The solver's best-scoring lines of eight seeds, some 15,000 moves each.
@@ -715,14 +720,96 @@ const checks = [
     const found = await endOfLine('?play=3&speed=1000');
     expectSameFrame(found, await endOfLine(`?play=3&moves=${line}&speed=1000`));
   }],
-  ['a refused command line shows the game\'s report on the page', async (page) => {
-    await page.goto(`${siteUrl}?seed=1000000`, { waitUntil: 'commit' });
-    await page.locator('#failed').waitFor({ state: 'visible', timeout: 30000 });
-    const report = await page.locator('#report').textContent();
-    check(report.includes("--seed takes a seed from 0 to 999999, not '1000000'"),
-          `the report says: ${report}`);
-    check(await page.locator('#failed button').isVisible(), 'no way to play again');
+  ['a bad address says in the page\'s words what is wrong, and offers a fresh game', async (page) => {
+    // Each with words the message must hold; none starts a game.
+    const rows = [
+      ['?seed=abc', ['"seed=abc"', 'no seed', '0 to 999999']],
+      ['?seed=', ['"seed="', 'without a seed']],
+      ['?seed=1000000', ['"seed=1000000"', 'no seed']],
+      ['?seed=1%00junk', ['"seed=1%00junk"', 'control character']],
+      ['?play=3&speed=0', ['"speed=0"', 'no speed', '1 to 1000']],
+      ['?speed=5', ['"speed=5"', 'goes with "play=" only']],
+      ['?seed=3&play=4', ['"seed=3"', '"play=4"', 'only one of them']],
+      ['?seed=3&seed=4', ['"seed=" twice']],
+      // Past the page's checks, the game's own reason.
+      ['?play=3&moves=xyz', ['cannot take this address', 'no move to watch']],
+      ['?seed=3&moves=xyz', ['cannot take this address', "'xyz'"]],
+    ];
+    const plainPage = new URL(siteUrl).pathname;
+    for (const [query, words] of rows) {
+      await page.goto(`${siteUrl}${query}`, { waitUntil: 'commit' });
+      const panel = page.locator('#address');
+      await panel.waitFor({ state: 'visible', timeout: 30000 }).catch(() => {
+        throw new Error(`${query}: the page does not refuse it`);
+      });
+      const said = await page.locator('#address-problem').textContent();
+      for (const word of words) check(said.includes(word), `${query}: the page says: ${said}`);
+      // The desktop's usage is no help here.
+      const shown = await panel.textContent();
+      check(!/--seed|--play|--data-dir|usage/.test(shown), `${query}: the page shows ${shown}`);
+      check(!(await page.locator('#canvas').isVisible()), `${query}: the board still shows`);
+      const fresh = page.locator('#fresh-game');
+      check(await fresh.isVisible() &&
+            new URL(await fresh.evaluate((link) => link.href)).search === '' &&
+            new URL(await fresh.evaluate((link) => link.href)).pathname === plainPage,
+            `${query}: no way to the plain page`);
+    }
+    // The way out goes to the plain page and starts a game of its own there.
+    const [opened] = await Promise.all([
+      page.waitForRequest((request) => request.isNavigationRequest()),
+      page.locator('#fresh-game').click(),
+    ]);
+    check(new URL(opened.url()).search === '', `the fresh game is at ${opened.url()}`);
+    await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
   }],
+  ['an address of over 5 MB is refused, not run out of the game\'s memory', async (page) => {
+    // Chromium navigates to no address this long, but a page can be given one.
+    await page.addInitScript(() => {
+      if (window.location.search === '') {
+        window.history.replaceState(null, '', `?play=3&moves=${'2'.repeat(5500000)}`);
+      }
+    });
+    await page.goto(siteUrl, { waitUntil: 'commit' });
+    await page.locator('#address').waitFor({ state: 'visible', timeout: 30000 }).catch(() => {
+      throw new Error('the page does not refuse it');
+    });
+    const said = await page.locator('#address-problem').textContent();
+    check(said.includes('5,500,014 characters long'), `the page says: ${said}`);
+    check(await page.evaluate(() => window.presentedFrames === 0), 'the game started');
+  }],
+  ['a seed of seven digits typed in the field is refused, not cut short', async (page) => {
+    await loadFirstFrame(page, `?seed=${seed}`);
+    const field = page.locator('#seed');
+    await ((await hasTouch(page)) ? field.tap() : field.click());
+    await page.keyboard.type('1234567');
+    check(await field.inputValue() === '1234567', `the field holds ${await field.inputValue()}`);
+    await pressOnPage(page, '#new-game');
+    await waitForFrames(page, 4);
+    const message = await field.evaluate((input) => input.validationMessage);
+    check(message.includes('0 to 999999') && message.includes('1234567'),
+          `the field says: "${message}"`);
+    // Still seed 123's game, untouched.
+    expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
+  }, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+       hasTouch: true }],
+  ['a touch swipe beside the board does not leave the page', async (page) => {
+    await page.goto(`${siteUrl}?seed=1`, { waitUntil: 'load' });
+    await loadFirstFrame(page, `?seed=${seed}`);
+    const board = await page.locator('#canvas').boundingBox();
+    check(board.x >= 20, `no room beside the board (it starts at ${board.x})`);
+    const touch = await page.context().newCDPSession(page);
+    const y = board.y + board.height / 2;
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 3, y }] });
+    for (let x = 30; x <= 380; x += 35) {
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    }
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    // The game's frames go on in the same page, as a page left behind would not.
+    await waitForFrames(page, 10);
+    check(new URL(page.url()).search === `?seed=${seed}`, `the swipe went to ${page.url()}`);
+    check(await page.evaluate(() => window.presentedFrames) > 10, 'the page was loaded again');
+  }, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+       hasTouch: true }],
   ['the page passes Chromium\'s check of an installable app', async (page) => {
     await loadFirstFrame(page);
     await waitForServiceWorker(page);
@@ -919,6 +1006,11 @@ const checks = [
   }],
 ];
 
+// A player who has been here: the page's How to play was seen.
+function cameBefore() {
+  window.localStorage.setItem('tavrel-how-to-play-seen', '1');
+}
+
 const axeSource = require('axe-core').source;
 
 // What axe-core finds on the page as it stands, of the impacts given; with
@@ -1053,7 +1145,133 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true,
                  hasTouch: true };
 
+// With the game's help open, a button closes it and does what it says: the
+// tutorial opens, and from there New game starts the seed typed in.
+async function buttonsCloseTheScreens(page) {
+  await loadFirstFrame(page);
+  await pressOnPage(page, '#controls button[data-key="KEY_H"]');
+  await waitForScreen(page, 'help');
+  await pressOnPage(page, '#controls button[data-key="KEY_T"]');
+  await waitForScreen(page, 'tutorial');
+  await page.locator('#seed').fill(seed);
+  await pressOnPage(page, '#new-game');
+  await waitForFrames(page, 3);
+  expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
+  // And Escape still quits from the board, once.
+  await pressOnPage(page, '#controls button[data-key="KEY_H"]');
+  await waitForScreen(page, 'help');
+  await pressOnPage(page, '#controls button[data-key="KEY_R"]');
+  await pressOnPage(page, '#controls button[data-key="KEY_S"]');
+  await waitForFrames(page, 6);
+  check(await page.locator('#canvas').isVisible(), 'two buttons on the help closed the game');
+}
+
+// A first visit shows How to play before the board is played; closed, it
+// stays closed on the next visit, and its button opens it again.
+async function howToPlayOnFirstVisit(page) {
+  await loadFirstFrame(page);
+  const dialog = page.locator('#how-to-play');
+  check(await dialog.isVisible(), 'no How to play on a first visit');
+  const text = await dialog.textContent();
+  for (const words of ['2048', 'stream', 'stack', 'registers', 'Feed', 'Pop', 'Push', 'Merge',
+                       'tap', 'drag']) {
+    check(text.includes(words), `How to play does not say "${words}"`);
+  }
+  // Keys in it are not the game's: Escape closes it, not the game.
+  await page.keyboard.down('Escape');
+  await waitForFrames(page, 2);
+  await page.keyboard.up('Escape');
+  check(await dialog.isHidden(), 'Escape left How to play open');
+  check(await page.locator('#canvas').isVisible(), 'Escape in How to play closed the game');
+  await page.reload({ waitUntil: 'commit' });
+  await page.waitForFunction(() => window.presentedFrames > 0, null, { timeout: 30000 });
+  check(await dialog.isHidden(), 'How to play shows again on the next visit');
+  await pressOnPage(page, '#open-how-to-play');
+  check(await dialog.isVisible(), 'its button does not open How to play');
+  await pressOnPage(page, '#close-how-to-play');
+  check(await dialog.isHidden(), 'Play does not close How to play');
+  // Then the board plays.
+  const before = await canvasFrame(page);
+  await pressForFrames(page, 'Numpad2');
+  const after = await canvasFrame(page);
+  check(after.rgb565.some((pixel, at) => pixel !== before.rgb565[at]), 'the board does not play');
+}
+
+// Every target a finger taps on a phone 390 pixels wide, in CSS pixels: at
+// least 40 across and high; the stream's a band 40 high around its tiles,
+// tapped here below them.
+async function tapTargetsOnAPhone(page) {
+  await loadFirstFrame(page, `?seed=${seed}`);
+  const targets = page.locator('#controls button:visible, #controls input:visible');
+  check(await targets.count() >= 6, `only ${await targets.count()} buttons`);
+  for (const target of await targets.all()) {
+    const box = await target.boundingBox();
+    const name = (await target.textContent()) || (await target.getAttribute('id'));
+    check(box.width >= 40 && box.height >= 40, `${name} is ${box.width}x${box.height}`);
+  }
+  const board = await page.locator('#canvas').boundingBox();
+  const streamBand = (40 * board.height) / boardHeight;
+  check(streamBand >= 40, `the stream's band is ${streamBand} CSS pixels high`);
+  await tapBoard(page, [150, 38]);
+  await waitForFrames(page, 3);
+  expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(['2'])));
+}
+
 checks.push(
+  ['on a phone every tap target is 40 CSS pixels or more, the stream\'s too', tapTargetsOnAPhone,
+   phone],
+  ['on a phone held sideways the buttons stand beside the board, which has the height',
+   async (page) => {
+     await loadFirstFrame(page);
+     const board = await page.locator('#canvas').boundingBox();
+     const controls = await page.locator('#controls').boundingBox();
+     // 390 CSS pixels of 3 device pixels hold the board at twice its size: 300 high.
+     check(board.height === 300, `the board is ${board.height} high`);
+     check(controls.x >= board.x + board.width || controls.x + controls.width <= board.x,
+           'the buttons are not beside the board');
+     check(controls.y >= 0 && controls.y + controls.height <= 390, 'the buttons are off the screen');
+   }, { ...phone, viewport: { width: 844, height: 390 } }],
+  ['the page may be pinch-zoomed', async (page) => {
+    await loadFirstFrame(page);
+    const viewport = await page.locator('meta[name="viewport"]').getAttribute('content');
+    check(!/user-scalable\s*=\s*(no|0)|maximum-scale\s*=\s*1(\.0*)?\b/.test(viewport),
+          `the viewport is ${viewport}`);
+    const board = await page.locator('#canvas').boundingBox();
+    const devtools = await page.context().newCDPSession(page);
+    // Headless Chromium synthesizes no touch pinch; a touchpad's obeys the same viewport.
+    await devtools.send('Input.synthesizePinchGesture', {
+      x: 20, y: board.y + board.height / 2, scaleFactor: 2, gestureSourceType: 'mouse',
+    });
+    await page.waitForFunction(() => window.visualViewport.scale > 1.2, null, { timeout: 10000 })
+      .catch(() => { throw new Error('a pinch does not zoom the page'); });
+    // The board keeps its factor: a zoom is no resize.
+    await waitForFrames(page, 2);
+    const zoomed = await page.locator('#canvas').evaluate((element) => element.style.width);
+    check(zoomed === `${board.width}px`, `the board became ${zoomed} wide`);
+  }, phone],
+  ['the buttons close the game\'s help or tutorial first, then act (mouse)',
+   buttonsCloseTheScreens],
+  ['the buttons close the game\'s help or tutorial first, then act (phone)',
+   buttonsCloseTheScreens, phone],
+  ['a first visit shows How to play; it is remembered and opens again (mouse)',
+   howToPlayOnFirstVisit, { firstVisit: true, viewport: { width: 1280, height: 720 } }],
+  ['a first visit shows How to play; it is remembered and opens again (phone)',
+   howToPlayOnFirstVisit, { ...phone, firstVisit: true }],
+  ['with the storage blocked, How to play shows and the game plays', async (page) => {
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The storage is blocked', 'SecurityError'); },
+      });
+    });
+    await loadFirstFrame(page);
+    const dialog = page.locator('#how-to-play');
+    check(await dialog.isVisible(), 'no How to play with the storage blocked');
+    await pressOnPage(page, '#close-how-to-play');
+    const before = await canvasFrame(page);
+    await pressForFrames(page, 'Numpad2');
+    const after = await canvasFrame(page);
+    check(after.rgb565.some((pixel, at) => pixel !== before.rgb565[at]), 'the board does not play');
+  }, { firstVisit: true, viewport: { width: 1280, height: 720 } }],
   ['every button, then Escape, closes the game; Play again plays (mouse)', everyButtonThenEscape],
   ['every button, then Escape, closes the game; Play again plays (phone)', everyButtonThenEscape,
    phone],
@@ -1106,7 +1324,10 @@ async function main() {
   try {
     for (const [name, run, options] of checks) {
       if (only && !name.includes(only)) continue;
-      const context = await newContext(options);
+      const { firstVisit, ...contextOptions } = options || {};
+      const context = await newContext(options && contextOptions);
+      // Every check but those of a first visit comes back to the page.
+      if (!firstVisit) await context.addInitScript(cameBefore);
       await context.addInitScript(countPresentedFrames);
       await context.addInitScript(listenToTheGame);
       const page = await context.newPage();
