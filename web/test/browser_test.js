@@ -194,6 +194,22 @@ function expectSameFrame(shown, expected) {
   }
 }
 
+// For a frame the game reaches after work of its own (replaying a kept line, a
+// page loading): the canvas is looked at again, a frame at a time, until it
+// shows the expected frame or the limit passes.
+async function waitForSameFrame(page, expected, timeout = 20000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    try {
+      expectSameFrame(await canvasFrame(page), expected);
+      return;
+    } catch (error) {
+      if (Date.now() > until) throw error;
+    }
+    await waitForFrames(page, 1);
+  }
+}
+
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
@@ -502,14 +518,12 @@ const checks = [
     check(await resume.textContent() === `Continue ${seed}, move ${moves.length}`,
           `the button says ${await resume.textContent()}`);
     await resume.click();
-    await waitForFrames(page, 2);
-    expectSameFrame(await canvasFrame(page), expected);
+    await waitForSameFrame(page, expected);
     check(await resume.isHidden(), 'Continue stays after continuing');
 
     await page.goto(link, { waitUntil: 'commit' });
     await waitForFirstFrame(page);
-    await waitForFrames(page, 1);
-    expectSameFrame(await canvasFrame(page), expected);
+    await waitForSameFrame(page, expected);
   }],
   ['storage the browser refuses is said on the page, and play goes on', async (page) => {
     // As in a private window that keeps nothing: no IndexedDB at all.
