@@ -110,6 +110,7 @@ public:
             view::drawWelcomeNotes(options_.notes.ownKeyMap, options_.notes.settingsProblem,
                                    hints_.showing());
             view::drawUndoKeys();
+            view::drawStatisticsKey();
             if (const auto& offer = hooks_.kept().offer()) {
                 view::drawContinueOffer(offer->seed);
             } else if (!hooks_.kept().refusal().empty()) {

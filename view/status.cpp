@@ -41,6 +41,8 @@ constexpr int ownKeyMapY = noticeY + 20;
 constexpr view::TextLine undoKeysLine{view::lineColumn, 280, commandOf(CommandKind::undo).helpLabel,
                                       view::white};
 constexpr int keptGameY = 300;
+constexpr view::TextLine statisticsKeyLine{
+    view::lineColumn, 320, commandOf(CommandKind::statistics).helpLabel, view::white};
 constexpr view::TextLine settingsHeadline{view::headlineColumn, 180, "Settings:", 0xAAFFAA};
 constexpr int settingsProblemY = 200;
 
@@ -81,6 +83,8 @@ void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsP
 }
 
 void drawUndoKeys() { drawLine(undoKeysLine); }
+
+void drawStatisticsKey() { drawLine(statisticsKeyLine); }
 
 void drawContinueOffer(std::uint32_t seed) {
     std::string text = "[C] Continue [";

@@ -15,6 +15,8 @@ void drawWelcomeNotes(const std::string& ownKeyMap, const std::string& settingsP
                       bool hintInItsRow);
 
 void drawUndoKeys();
+// The statistics' key, in the row under the continue offer.
+void drawStatisticsKey();
 // "[C] Continue [SEED]", the seed written as the status line writes it.
 void drawContinueOffer(std::uint32_t seed);
 // The last run's game could not be continued (standard error says why).

@@ -36,6 +36,7 @@ void RecordKeeper::ended(std::uint32_t seed, const std::string& line, bool undoU
 
 void RecordKeeper::record(std::uint32_t seed, const std::string& line, bool undoUsed) {
     recorded_ = true;
+    if (!log_) return;
     GameRecord game;
     game.seed = seed;
     game.line = line;
@@ -50,15 +51,13 @@ void RecordKeeper::record(std::uint32_t seed, const std::string& line, bool undo
     game.date = clock_();
     game.version = TAVREL_VERSION;
     std::string failure;
-    if (!log_) {
-        failure = "no data folder: set HOME or XDG_DATA_HOME";
-    } else if (makeFolder(log_->parent_path(), &failure) && appendRecord(*log_, game, &failure)) {
+    if (makeFolder(log_->parent_path(), &failure) && appendRecord(*log_, game, &failure)) {
         files::storeWrites();
         return;
-    } else {
-        failure = "cannot log the game in " + files::utf8Of(*log_) + " (" + failure + ")";
     }
-    if (!failed_) tell_(failure + "; play goes on, but the statistics miss this game");
+    if (!failed_)
+        tell_("cannot log the game in " + files::utf8Of(*log_) + " (" + failure +
+              "); play goes on, but the statistics miss this game");
     failed_ = true;
 }
 

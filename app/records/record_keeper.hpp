@@ -16,8 +16,8 @@ public:
     using Clock = std::function<std::string()>;
     using Tell = std::function<void(const std::string&)>;
 
-    // Without a data folder nothing is kept, and that is told once. `tell`
-    // hears each failure to keep a game, once a run.
+    // Without a data folder nothing is kept, as nothing of the game in play
+    // is. `tell` hears a failure to keep a game, once a run.
     RecordKeeper(std::optional<std::filesystem::path> dataFolder, Tell tell, Clock clock);
 
     // After a move that took effect: a game just won (cleared) is recorded at once.
