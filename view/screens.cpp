@@ -214,6 +214,7 @@ void Tavrel::showHelp() {
 }
 
 void view::showStatistics(Tavrel& game, const std::vector<std::string>& lines) {
+    const ScreenOnPage shown("statistics");
     game.played = true;
     dx_ClearDrawScreen(nullptr);
     game.update();

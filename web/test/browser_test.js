@@ -1217,17 +1217,19 @@ const tablet = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, i
                  hasTouch: true };
 
 // With the game's help open, a button closes it and does what it says: the
-// tutorial opens, and from there New game starts the seed typed in.
+// tutorial opens, from there the statistics, and from there New game starts the
+// seed typed in.
 async function buttonsCloseTheScreens(page) {
   await loadFirstFrame(page);
   await pressOnPage(page, '#controls button[data-key="KEY_H"]');
   await waitForScreen(page, 'help');
   await pressOnPage(page, '#controls button[data-key="KEY_T"]');
   await waitForScreen(page, 'tutorial');
+  await pressOnPage(page, '#controls button[data-key="KEY_I"]');
+  await waitForNews(page, 'screen', 'statistics');
   await page.locator('#seed').fill(seed);
   await pressOnPage(page, '#new-game');
-  await waitForFrames(page, 3);
-  expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys([])));
+  await waitForSameFrame(page, headlessFrame(seedAndKeys([])));
   // And Escape still quits from the board, once.
   await pressOnPage(page, '#controls button[data-key="KEY_H"]');
   await waitForScreen(page, 'help');
@@ -1320,9 +1322,9 @@ checks.push(
     const zoomed = await page.locator('#canvas').evaluate((element) => element.style.width);
     check(zoomed === `${board.width}px`, `the board became ${zoomed} wide`);
   }, phone],
-  ['the buttons close the game\'s help or tutorial first, then act (mouse)',
+  ['the buttons close the game\'s help, tutorial or statistics first, then act (mouse)',
    buttonsCloseTheScreens],
-  ['the buttons close the game\'s help or tutorial first, then act (phone)',
+  ['the buttons close the game\'s help, tutorial or statistics first, then act (phone)',
    buttonsCloseTheScreens, phone],
   ['a first visit shows How to play; it is remembered and opens again (mouse)',
    howToPlayOnFirstVisit, { firstVisit: true, viewport: { width: 1280, height: 720 } }],
