@@ -339,8 +339,13 @@ async function typeSeed(page, digits) {
   );
   await page.keyboard.up('KeyN');
   await page.keyboard.type(digits);
+  // The entry reads its keys as they come and forgets, once it has its answer,
+  // any key pressed before it closed: a move waits until the game has started
+  // the seed's game and said so.
+  await page.evaluate(() => { delete window.gameNews.game; });
   await page.keyboard.press('Enter');
-  await waitForFrames(page, 2);
+  await waitForNews(page, 'game', `seed=${Number(digits)}&moves=`);
+  await waitForFrames(page, 1);
 }
 
 // Places on the board, in the game's pixels: the stream, anywhere on the
