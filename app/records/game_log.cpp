@@ -230,9 +230,13 @@ std::optional<GameRecord> parseRecord(std::string_view text, std::string* proble
     return record;
 }
 
+std::int64_t movesIn(std::string_view line) {
+    return std::count_if(line.begin(), line.end(),
+                         [](char command) { return moveOf(command).has_value(); });
+}
+
 bool verifyRecord(const GameRecord& record, std::string* problem) {
     SeededGame game(record.seed);
-    std::int64_t moves = 0;
     for (std::size_t i = 0; i < record.line.size(); ++i) {
         const char command = record.line[i];
         if (!isLineCommand(command)) {
@@ -240,9 +244,9 @@ bool verifyRecord(const GameRecord& record, std::string* problem) {
                                        " at move " + std::to_string(i + 1) +
                                        ", which no line holds");
         }
-        moves += command != commandOf(CommandKind::restart).character;
         game.run(command);
     }
+    const std::int64_t moves = movesIn(record.line);
     if (moves != record.moves)
         return refuse(problem, "the line holds " + std::to_string(moves) + " moves, not " +
                                    std::to_string(record.moves));

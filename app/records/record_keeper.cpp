@@ -41,10 +41,8 @@ void RecordKeeper::record(std::uint32_t seed, const std::string& line, bool undo
     game.seed = seed;
     game.line = line;
     SeededGame replayed(seed);
-    for (char command : line) {
-        replayed.run(command);
-        game.moves += moveOf(command).has_value();
-    }
+    for (char command : line) replayed.run(command);
+    game.moves = movesIn(line);
     game.score = replayed.state().score;
     game.won = replayed.state().cleared;
     game.undoUsed = undoUsed;
