@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <thread>
 
+#include "app/lines/written_number.hpp"
 #include "game/rules/commands.hpp"
 #include "game/rules/rules.hpp"
 #include "platform/files/host.hpp"
@@ -31,10 +31,9 @@ bool refuse(std::string* problem, std::string reason) {
 // Digits only, no sign and no leading zero, as recordText writes them.
 template <typename Number>
 bool parseNumber(std::string_view text, Number* value) {
-    if (text.empty() || (text.size() > 1 && text[0] == '0') || text[0] == '-' || text[0] == '+')
-        return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return error == std::errc() && end == text.data() + text.size();
+    const std::optional<Number> number = writtenNumber<Number>(text);
+    if (number) *value = *number;
+    return number.has_value();
 }
 
 bool parseFlag(std::string_view text, bool* value) {
