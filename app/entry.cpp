@@ -15,8 +15,8 @@
 #include "app/played_game.hpp"
 #include "app/records/statistics_screen.hpp"
 #include "game/gestures.hpp"
-#include "game/move_command.hpp"
 #include "game/rules/commands.hpp"
+#include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"
@@ -117,7 +117,7 @@ public:
                 view::drawKeptGameRefused();
             }
         }
-        if (isStuck(game)) {
+        if (rules::isStuck(game)) {
             view::drawStuck();
         } else {
             hints_.draw(game, pointerLast_);

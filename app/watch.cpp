@@ -10,7 +10,7 @@
 
 #include "app/command_line.hpp"
 #include "app/lines/move_line.hpp"
-#include "game/move_command.hpp"
+#include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
@@ -80,7 +80,7 @@ void LineWatcher::drawOver(const Tavrel& game) {
         return;
     }
     drawBlock(game);
-    if (isStuck(game)) view::drawStuck();
+    if (rules::isStuck(game)) view::drawStuck();
 }
 
 void LineWatcher::drawBlock(const Tavrel& game) const {
