@@ -229,11 +229,6 @@ std::optional<GameRecord> parseRecord(std::string_view text, std::string* proble
     return record;
 }
 
-std::int64_t movesIn(std::string_view line) {
-    return std::count_if(line.begin(), line.end(),
-                         [](char command) { return moveOf(command).has_value(); });
-}
-
 bool verifyRecord(const GameRecord& record, std::string* problem) {
     SeededGame game(record.seed);
     for (std::size_t i = 0; i < record.line.size(); ++i) {
@@ -245,7 +240,7 @@ bool verifyRecord(const GameRecord& record, std::string* problem) {
         }
         game.run(command);
     }
-    const std::int64_t moves = movesIn(record.line);
+    const auto moves = static_cast<std::int64_t>(movesIn(record.line));
     if (moves != record.moves)
         return refuse(problem, "the line holds " + std::to_string(moves) + " moves, not " +
                                    std::to_string(record.moves));
