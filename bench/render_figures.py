@@ -3,11 +3,12 @@
 
     render_figures.py --command TEXT --doc FILE [--doc FILE...] RESULT.json...
 
-Each RESULT is the JSON of a Google Benchmark program (--benchmark_out) or the
-browser test's figures. A doc's generated section lies between the lines
-"<!-- measured: NAME -->" and "<!-- end measured: NAME -->"; NAME is the
-benchmark program's name less "tavrel-bench-" (undo, rules, ...) or, for the
-browser test, web-sizes and web-times. Sections without a result are left as
+Each RESULT is the JSON of a Google Benchmark program (--benchmark_out), the
+browser test's figures or the test command's timing. A doc's generated section
+lies between the lines "<!-- measured: NAME -->" and "<!-- end measured: NAME
+-->"; NAME is the benchmark program's name less "tavrel-bench-" (undo, rules,
+...), web-sizes and web-times for the browser test, test-command and
+test-command-quick for the test command. Sections without a result are left as
 they are, so a run of some benchmarks rewrites only theirs. Each table says
 which command measured it, when, and on how many cores under what load.
 """
@@ -162,6 +163,33 @@ def browser_tables(path, result, command):
     return {"web-sizes": "\n".join(sizes), "web-times": "\n".join(times)}
 
 
+def minutes(seconds):
+    return f"{seconds // 60} min {seconds % 60} s"
+
+
+def timing_table(path, result):
+    context = field(result, "context", dict, path)
+    tier = field(result, "tier", str, path)
+    lines = [stamp(field(result, "command", str, path), context, f"{path}: context"), "",
+             "| Step | Starts at | Takes |", "|---|---|---|"]
+    steps = field(result, "steps", list, path)
+    starts = []
+    for index, entry in enumerate(steps):
+        where = f"{path}: step {index + 1}"
+        if not isinstance(entry, dict):
+            raise Malformed(f"{where} is no object")
+        starts.append((field(entry, "title", str, where), field(entry, "start_s", int, where)))
+    if not starts:
+        raise Malformed(f"{path}: no steps")
+    for (title, start), (_, end) in zip(starts, starts[1:]):
+        if end < start:
+            raise Malformed(f"{path}: step {title} starts after the next one")
+        lines.append(f"| {title} | {minutes(start)} | {minutes(end - start)} |")
+    title, end = starts[-1]
+    lines.append(f"| the whole run ({title}) | | {minutes(end)} |")
+    return {"test-command" if tier == "all" else f"test-command-{tier}": "\n".join(lines)}
+
+
 def tables_of(path, command):
     try:
         with open(path, encoding="utf-8") as file:
@@ -175,8 +203,11 @@ def tables_of(path, command):
     if result.get("kind") == "browser figures":
         # Written by every run of the browser test, whoever started it.
         return browser_tables(path, result, "scripts/web.sh test")
+    if result.get("kind") == "test timing":
+        return timing_table(path, result)
     if "benchmarks" not in result:
-        raise Malformed(f"{path}: neither Google Benchmark's JSON nor the browser test's figures")
+        raise Malformed(f"{path}: not Google Benchmark's JSON, the browser test's figures or the test"
+                    " command's timing")
     return benchmark_table(path, result, command)
 
 

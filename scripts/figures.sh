@@ -3,7 +3,9 @@
 # writes their tables into the docs' generated sections (docs/figures.md,
 # docs/records.md), each saying which command measured it, when, and on how
 # many cores under what load. The browser test's figures (build/web/figures.json,
-# written by every `scripts/web.sh test`) are written in too when present.
+# written by every `scripts/web.sh test`) and the times of the test command's
+# steps (build/test-timing.json, kept by every `scripts/test.sh` that passes)
+# are written in too when present.
 #
 #   scripts/figures.sh [--build DIR] [--web] [--filter REGEX] [BENCHMARK...]
 #
@@ -76,7 +78,10 @@ for name in "${chosen[@]}"; do
     ${filter:+"--benchmark_filter=$filter"}
   measured+=("$results/$name.json")
 done
-[[ ! -f build/web/figures.json ]] || measured+=(build/web/figures.json)
+# Kept by the last browser test and the last passing test command, if any.
+for kept in build/web/figures.json build/test-timing.json build/test-timing-quick.json; do
+  [[ ! -f "$kept" ]] || measured+=("$kept")
+done
 
 python3 bench/render_figures.py --command "$command" --doc docs/figures.md --doc docs/records.md \
   "${measured[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The figures renderer on small results: the rows it writes into a doc's
-sections, the sections it leaves alone, and the inputs it refuses.
+"""The figures renderer on small results of a benchmark, the browser test and the
+test command: the rows it writes into a doc's sections, the sections it leaves
+alone, and the inputs it refuses.
 
     render_figures_test.py RENDERER FIXTURE_FOLDER
 """
@@ -31,6 +32,9 @@ a table no result of this run replaces
 
 <!-- measured: web-times -->
 <!-- end measured: web-times -->
+
+<!-- measured: test-command -->
+<!-- end measured: test-command -->
 
 The goal stays too.
 """
@@ -80,6 +84,18 @@ Measured by `scripts/web.sh test` on 2026-12-18 02:01 UTC, 2 cores, load average
 
 <!-- end measured: web-times -->
 
+<!-- measured: test-command -->
+
+Measured by `TAVREL_JOBS=15 scripts/test.sh` on 2026-12-18 00:10 UTC, 15 cores, load average 12.0, 10.5, 9.2 (1, 5, 15 minutes) as it started.
+
+| Step | Starts at | Takes |
+|---|---|---|
+| layout | 0 min 3 s | 1 min 2 s |
+| the plain build's tests | 1 min 5 s | 7 min 45 s |
+| the whole run (every test passed) | | 8 min 50 s |
+
+<!-- end measured: test-command -->
+
 The goal stays too.
 """
 
@@ -115,17 +131,19 @@ class Render(unittest.TestCase):
             return file.read()
 
     def test_rows_of_benchmarks_and_of_the_browser(self):
-        run = self.render(os.path.join(FIXTURES, "benchmark.json"),
-                          os.path.join(FIXTURES, "browser.json"))
+        results = [os.path.join(FIXTURES, name)
+                   for name in ("benchmark.json", "browser.json", "test-timing.json")]
+        run = self.render(*results)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(self.doc_text(), EXPECTED)
         # Rendering the same results again changes nothing.
-        self.render(os.path.join(FIXTURES, "benchmark.json"), os.path.join(FIXTURES, "browser.json"))
+        self.assertEqual(self.render(*results).returncode, 0)
         self.assertEqual(self.doc_text(), EXPECTED)
 
     def test_malformed_results_are_refused_by_name_and_the_doc_kept(self):
         benchmark = load("benchmark.json")
         browser = load("browser.json")
+        timing = load("test-timing.json")
 
         def changed(base, change):
             copy = json.loads(json.dumps(base))
@@ -135,7 +153,7 @@ class Render(unittest.TestCase):
         cases = [
             ("cut short", '{"context": {', "not JSON"),
             ("a list", [1, 2], "not a JSON object"),
-            ("neither kind", {"context": {}}, "neither Google Benchmark's JSON nor the browser"),
+            ("neither kind", {"context": {}}, "not Google Benchmark's JSON, the browser test's"),
             ("no runs", changed(benchmark, lambda r: r.update(benchmarks=[])), "no benchmarks"),
             ("run without a time",
              changed(benchmark, lambda r: r["benchmarks"][0].pop("real_time")),
@@ -151,6 +169,11 @@ class Render(unittest.TestCase):
              changed(browser, lambda r: r["first_frame_ms"].append("slow")),
              "first_frame_ms holds something other than numbers"),
             ("no site", changed(browser, lambda r: r.pop("site")), "has no site"),
+            ("a step's start of text",
+             changed(timing, lambda r: r["steps"][1].update(start_s="1 min")),
+             'step 2: start_s is "1 min", not a number'),
+            ("steps out of order", changed(timing, lambda r: r["steps"][1].update(start_s=600)),
+             "step the plain build's tests starts after the next one"),
             ("no section for it",
              changed(benchmark, lambda r: r["context"].update(executable="tavrel-bench-rules")),
              "no section in the docs for rules"),
