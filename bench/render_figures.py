@@ -14,6 +14,7 @@ which command measured it, when, and on how many cores under what load.
 """
 
 import argparse
+import datetime
 import json
 import os
 import re
@@ -66,15 +67,25 @@ def kind_name(kind):
 NUMBER = (int, float)
 
 
+def numbers(record, key, where):
+    values = field(record, key, list, where)
+    if not all(isinstance(v, NUMBER) and not isinstance(v, bool) for v in values):
+        raise Malformed(f"{where}: {key} holds something other than numbers")
+    return values
+
+
 def stamp(command, context, where):
     date = field(context, "date", str, where)
+    try:
+        when = datetime.datetime.fromisoformat(date).astimezone(datetime.timezone.utc)
+    except ValueError:
+        raise Malformed(f"{where}: date {json.dumps(date)} is no ISO 8601 time") from None
     cores = field(context, "num_cpus", NUMBER, where)
-    load = field(context, "load_avg", list, where)
-    if not load or not all(isinstance(v, NUMBER) and not isinstance(v, bool) for v in load):
-        raise Malformed(f"{where}: load_avg is {json.dumps(load)}, not a list of numbers")
-    when = date.replace("T", " ")[:16]
+    load = numbers(context, "load_avg", where)
+    if len(load) != 3:
+        raise Malformed(f"{where}: load_avg holds {len(load)} figures, not those of 1, 5 and 15 minutes")
     loads = ", ".join(f"{v:.1f}" for v in load)
-    return (f"Measured by `{command}` on {when} UTC, {cores} cores, "
+    return (f"Measured by `{command}` on {when:%Y-%m-%d %H:%M} UTC, {cores} cores, "
             f"load average {loads} (1, 5, 15 minutes) as it started.")
 
 
@@ -150,9 +161,7 @@ def browser_tables(path, result, command):
                       ("first_frame_ms", "the first frame, a first visit"),
                       ("return_first_frame_ms", "the first frame, a return visit"),
                       ("idle_frame_cpu_ms", "main-thread CPU of one idle frame")):
-        measured = field(result, key, list, path)
-        if not all(isinstance(v, NUMBER) and not isinstance(v, bool) for v in measured):
-            raise Malformed(f"{path}: {key} holds something other than numbers")
+        measured = numbers(result, key, path)
         if not measured:
             times.append(f"| {what} | 0 | not measured in this run |")
         elif key == "idle_frame_cpu_ms":
