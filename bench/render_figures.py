@@ -121,9 +121,9 @@ def benchmark_table(path, result, command):
             if key not in counters:
                 counters.append(key)
         rows.append((name, times, None, values))
+    heading = [f"`{program}`", "Time", "CPU", "Iterations"] + counters
     lines = [stamp(command, context, f"{path}: context"), "",
-             "| `" + program + "` | Time | CPU | Iterations | " + " | ".join(counters) + " |",
-             "|---" * (4 + len(counters)) + "|"]
+             "| " + " | ".join(heading) + " |", "|---" * len(heading) + "|"]
     for name, times, failure, values in rows:
         if times is None:
             cells = [f"failed: {failure}", "", ""] + [""] * len(counters)

@@ -27,6 +27,9 @@ old undo table
 a table no result of this run replaces
 <!-- end measured: idle -->
 
+<!-- measured: rules -->
+<!-- end measured: rules -->
+
 <!-- measured: web-sizes -->
 <!-- end measured: web-sizes -->
 
@@ -58,6 +61,16 @@ Measured by `scripts/figures.sh undo` on 2026-12-18 01:28 UTC, 15 cores, load av
 <!-- measured: idle -->
 a table no result of this run replaces
 <!-- end measured: idle -->
+
+<!-- measured: rules -->
+
+Measured by `scripts/figures.sh undo` on 2026-12-18 01:29 UTC, 15 cores, load average 1.0, 2.0, 3.0 (1, 5, 15 minutes) as it started.
+
+| `tavrel-bench-rules` | Time | CPU | Iterations |
+|---|---|---|---|
+| Feed | 14.8 ns | 14.8 ns | 47,086,951 |
+
+<!-- end measured: rules -->
 
 <!-- measured: web-sizes -->
 
@@ -131,8 +144,14 @@ class Render(unittest.TestCase):
             return file.read()
 
     def test_rows_of_benchmarks_and_of_the_browser(self):
+        # A program without counters: no column for them.
+        plain = self.result("rules.json", {
+            "context": {"date": "2026-12-18T01:29:00+00:00", "executable": "tavrel-bench-rules",
+                        "num_cpus": 15, "load_avg": [1, 2, 3]},
+            "benchmarks": [{"name": "Feed", "run_type": "iteration", "iterations": 47086951,
+                            "real_time": 14.81, "cpu_time": 14.79, "time_unit": "ns"}]})
         results = [os.path.join(FIXTURES, name)
-                   for name in ("benchmark.json", "browser.json", "test-timing.json")]
+                   for name in ("benchmark.json", "browser.json", "test-timing.json")] + [plain]
         run = self.render(*results)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(self.doc_text(), EXPECTED)
@@ -181,8 +200,8 @@ class Render(unittest.TestCase):
             ("steps out of order", changed(timing, lambda r: r["steps"][1].update(start_s=600)),
              "step the plain build's tests starts after the next one"),
             ("no section for it",
-             changed(benchmark, lambda r: r["context"].update(executable="tavrel-bench-rules")),
-             "no section in the docs for rules"),
+             changed(benchmark, lambda r: r["context"].update(executable="tavrel-bench-newest")),
+             "no section in the docs for newest"),
         ]
         for name, content, message in cases:
             with self.subTest(name):
@@ -190,7 +209,7 @@ class Render(unittest.TestCase):
                 run = self.render(os.path.join(FIXTURES, "browser.json"), path)
                 self.assertEqual(run.returncode, 1, run.stdout)
                 self.assertIn(message, run.stderr)
-                self.assertIn("result.json" if name != "no section for it" else "rules",
+                self.assertIn("result.json" if name != "no section for it" else "newest",
                               run.stderr)
                 self.assertEqual(self.doc_text(), DOC)
 
