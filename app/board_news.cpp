@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/move_command.hpp"
+#include "game/rules/rules.hpp"
 
 namespace {
 
@@ -34,6 +34,6 @@ std::string boardNews(std::string_view event, const GameState& board) {
     appendTiles(out, "stack", stack);
     appendTiles(out, "registers", {board.registers.begin(), board.registers.end()});
     out += std::string(",\"cleared\":") + (board.cleared ? "true" : "false");
-    out += std::string(",\"stuck\":") + (isStuck(board) ? "true" : "false") + "}";
+    out += std::string(",\"stuck\":") + (rules::isStuck(board) ? "true" : "false") + "}";
     return out;
 }

@@ -15,8 +15,8 @@
 #include "app/played_game.hpp"
 #include "app/records/statistics_screen.hpp"
 #include "game/gestures.hpp"
-#include "game/move_command.hpp"
 #include "game/rules/commands.hpp"
+#include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keyconfig.hpp"
 #include "input/keyconfig/keytable.hpp"
@@ -24,6 +24,7 @@
 #include "input/pointer/pointerobs.hpp"
 #include "rnd/rnd.hpp"
 #include "view/hint.hpp"
+#include "view/layout.hpp"
 #include "view/selection.hpp"
 #include "view/welcome_notes.hpp"
 
@@ -95,7 +96,7 @@ public:
 
     void start(Tavrel& game) override {
         if (options_.firstSeed) startGameOf(game, *options_.firstSeed);
-        const std::uint32_t seed = rnd::getSeed();
+        const std::uint32_t seed = game.seed;
         const std::string line = effectiveLine(seed, options_.firstMoves);
         if (!line.empty()) replayOnto(game, seed, line);
         played_.start(seed, line);
@@ -117,7 +118,7 @@ public:
                 view::drawKeptGameRefused();
             }
         }
-        if (isStuck(game)) {
+        if (rules::isStuck(game)) {
             view::drawStuck();
         } else {
             hints_.draw(game, pointerLast_);
@@ -192,7 +193,7 @@ private:
         // An accepted seed restarts the game, which shows the welcome block again.
         if (newGame && !game.played) {
             hooks_.after(PlayEvent::left, played_, before);
-            played_.start(rnd::getSeed());
+            played_.start(game.seed);
             hooks_.after(PlayEvent::started, played_, game);
         } else if (played_.take(command, before, game)) {
             hooks_.after(restart ? PlayEvent::restarted : PlayEvent::moved, played_, game);
@@ -218,7 +219,7 @@ private:
 }  // namespace
 
 void runEntryRoutine(FrameDriver& driver) {
-    dx_SetGraphMode(300, 450, 16, 60);
+    dx_SetGraphMode(view::layout::screenWidth, view::layout::screenHeight, 16, 60);
     dx_ChangeWindowMode(1);
     dx_SetWindowText("tavrel");
     if (dx_DxLib_Init() == -1)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/lines/move_line.hpp"
+#include "app/lines/written_number.hpp"
 #include "app/player_folder.hpp"
 #include "game/rules/commands.hpp"
 #include "platform/files/host.hpp"
@@ -21,18 +22,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view header = "tavrel game 1";
 // The line and a few short rows.
 constexpr std::size_t keptGameSizeLimit = moveLineInputLimit + 4096;
-
-// A number written in decimal digits only, as keptGameText writes it.
-template <typename Number>
-std::optional<Number> plainNumber(std::string_view text) {
-    if (text.empty() || text.size() > 20) return std::nullopt;
-    Number value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = static_cast<Number>(value * 10 + (c - '0'));
-    }
-    return std::to_string(value) == text ? std::optional(value) : std::nullopt;
-}
 
 // The rows of the text, each without its line end; the last may lack one.
 std::vector<std::string_view> rowsOf(std::string_view text) {
@@ -97,9 +86,9 @@ std::optional<KeptLine> parseKeptGame(std::string_view text, std::string* why) {
     const std::optional<std::string_view> line =
         rows[4] == "line" ? std::optional(std::string_view()) : valueOf(rows[4], "line");
     std::optional<std::uint32_t> seed;
-    if (seedText && plainNumber<std::uint64_t>(*seedText)) seed = rnd::parseSeed(*seedText);
-    const auto moves = movesText ? plainNumber<std::uint64_t>(*movesText) : std::nullopt;
-    const auto score = scoreText ? plainNumber<std::int64_t>(*scoreText) : std::nullopt;
+    if (seedText && writtenNumber<std::uint32_t>(*seedText)) seed = rnd::parseSeed(*seedText);
+    const auto moves = movesText ? writtenNumber<std::uint64_t>(*movesText) : std::nullopt;
+    const auto score = scoreText ? writtenNumber<std::int64_t>(*scoreText) : std::nullopt;
     if (!seed || !moves || !score || !line) {
         failWith(why, "a row is not seed, moves, score and line as written");
         return std::nullopt;

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <span>
 #include <utility>
 
 #include "app/command_line.hpp"
 #include "app/lines/move_line.hpp"
-#include "game/move_command.hpp"
+#include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "input/keyobs/keyobs.hpp"
@@ -56,16 +55,14 @@ constexpr int lineStep = 20;
 constexpr unsigned headlineColour = 0x80C0FF;
 constexpr unsigned pausedColour = 0xFFFF00;
 
-bool isMove(char command) { return moveOf(command).has_value(); }
-
 }  // namespace
 
 LineWatcher::LineWatcher(std::uint32_t seed, std::string_view line, int movesPerSecond,
                          WelcomeNotes notes, std::optional<std::filesystem::path> dataFolder)
     : seed_(seed), movesPerSecond_(std::max(movesPerSecond, 1)), notes_(std::move(notes)),
       dataFolder_(std::move(dataFolder)) {
-    std::copy_if(line.begin(), line.end(), std::back_inserter(line_), isLineCommand);
-    moveCount_ = static_cast<std::size_t>(std::count_if(line_.begin(), line_.end(), isMove));
+    line_ = lineCommandsOf(line);
+    moveCount_ = movesIn(line_);
 }
 
 void LineWatcher::start(Tavrel& game) {
@@ -80,7 +77,7 @@ void LineWatcher::drawOver(const Tavrel& game) {
         return;
     }
     drawBlock(game);
-    if (isStuck(game)) view::drawStuck();
+    if (rules::isStuck(game)) view::drawStuck();
 }
 
 void LineWatcher::drawBlock(const Tavrel& game) const {
@@ -123,15 +120,14 @@ void LineWatcher::playDueMoves(Tavrel& game) {
     while (credit_ >= framesPerSecond && next_ < line_.size()) {
         credit_ -= framesPerSecond;
         const char command = line_[next_++];
-        const auto before = std::pair(game.stackCount, game.registers);
-        runCommand(game, command);
-        if (!isMove(command)) {
-            game.played = true;  // a restart in the line brings no welcome either
-            continue;
+        const std::optional<MoveCommand> move = moveOf(command);
+        if (move) {
+            ++movesMade_;
+            // A move the board does not allow changes nothing at all.
+            if (!rules::canMake(game, *move)) ++movesVoid_;
         }
-        ++movesMade_;
-        // A move the board does not allow changes nothing at all.
-        if (std::pair(game.stackCount, game.registers) == before) ++movesVoid_;
+        runCommand(game, command);
+        if (!move) game.played = true;  // a restart in the line brings no welcome either
     }
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint32_t largestStartSeed = 999999;
-
 // Each board area's tile picture and case picture.
 constexpr std::array<const char*, 2> stackFiles{"data/StackImage.png", "data/StackCase.png"};
 constexpr std::array<const char*, 2> registerFiles{"data/RegisterImage.png",
@@ -35,8 +33,9 @@ HandleMap emptyHandleMap() {
 
 Tavrel::Tavrel() {
     rnd::setSeed(rnd::unpredictableSeed);
-    // Only this small seed is shown, so a player can type it in again.
-    rnd::setSeed(rnd::next(largestStartSeed));
+    // Only this small seed is shown, below the largest a player can type in,
+    // so it can be typed in again.
+    rnd::setSeed(rnd::next(rnd::largestEnteredSeed));
     rnd::setRange(rollRange);
     seed = rnd::getSeed();
     fillStream();

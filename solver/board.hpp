@@ -17,6 +17,7 @@ namespace solver {
 using Code = std::uint8_t;
 
 using rules::afterMoveCost;
+using rules::afterWinning;
 using rules::feedReward;
 using rules::registerCount;
 using rules::stackLimit;

@@ -65,7 +65,7 @@ void Position::apply(char command) {
             takeStreamTile();
             score_ += mergeReward(formed);
             if (board_.won()) {
-                score_ *= 2;
+                score_ = afterWinning(score_);
                 cleared_ = true;
             }
             return;

@@ -97,7 +97,7 @@ public:
                 const std::int64_t earned = steps[i].score + mergeReward(formed);
                 if (next.won()) {
                     wins.push_back(static_cast<std::int32_t>(steps.size()));
-                    steps.push_back({next, earned * 2, from, mergeCommand, true});
+                    steps.push_back({next, afterWinning(earned), from, mergeCommand, true});
                 } else {
                     add(next, earned, from, mergeCommand);
                 }
@@ -271,7 +271,8 @@ public:
         std::string greedyWin;
         auto keepGreedyWin = [&](bool fed) {
             if (width == 1 && bestScore >= 0 && greedyWin.empty()) {
-                greedyWin = greedyLine + (fed ? "2" : "") + closure.path(bestNode.step);
+                greedyWin = greedyLine + std::string(fed ? 1 : 0, feedCommand) +
+                            closure.path(bestNode.step);
             }
         };
         keepGreedyWin(false);

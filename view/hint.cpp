@@ -2,7 +2,7 @@
 // green one beside the cell it reaches, both in the gap between the areas.
 #include "view/hint.hpp"
 
-#include "game/move_command.hpp"
+#include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "view/layout.hpp"
 #include "view/text.hpp"

@@ -1,7 +1,6 @@
 // The help screen, the statistics screen, the tutorial and the loading of its
-// pictures. The screens
-// poll fixed keys of their own, never the key map, and leave the game's tiles
-// and score as they were.
+// pictures. The screens poll fixed keys of their own, never the key map, and
+// leave the game's tiles and score as they were.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -33,7 +32,6 @@ constexpr int keyNumpad4 = keyCodeOf("KEY_NUMPAD4");
 constexpr int keyB = keyCodeOf("KEY_B");
 
 constexpr int pollPauseMs = 50;
-constexpr int transparent = 1;
 
 enum class Choice { close, next, previous };
 
@@ -83,18 +81,20 @@ constexpr std::size_t countPlaces(Predicate predicate) {
     for (std::size_t i = 0; i < commandTable.size(); ++i) count += predicate(i);
     return count;
 }
+// What closes the help, and the statistics as the help closes.
+constexpr const char* closePrompt = "Press [5]";
+constexpr unsigned closePromptColour = 0xFFF000;
 constexpr int helpListY = 60;
 constexpr int helpQuitY = 200;
 constexpr int helpPromptY = 260;
 constexpr int addedListY = 290;
-constexpr int statusLineY = 430;
 constexpr auto helpListed = countPlaces(onHelpList);
 constexpr auto addedListed = countPlaces(onAddedList);
 // How the mouse or a finger plays, under the commands.
 constexpr std::array pointerHelp{"Drag a tile to move,", "or tap tile and place"};
 static_assert(helpListY + 20 * (helpListed + pointerHelp.size() - 1) < helpQuitY,
               "the help's list runs into its quit line");
-static_assert(addedListY + 20 * addedListed <= statusLineY,
+static_assert(addedListY + 20 * addedListed <= view::statusLineY,
               "the help's added commands run into the status line");
 
 // The moves, with their keys, in the free rows under the quit line.
@@ -124,7 +124,7 @@ constexpr auto helpLines = [] {
         lines[next++] = {view::lineColumn, y, line, view::white};
         y += 20;
     }
-    lines[next++] = {view::lineColumn, helpPromptY, "Press [5]", 0xFFF000};
+    lines[next++] = {view::lineColumn, helpPromptY, closePrompt, closePromptColour};
     y = addedListY;
     for (std::size_t i = 0; i < commandTable.size(); ++i) {
         if (!onAddedList(i)) continue;
@@ -149,7 +149,7 @@ constexpr int statisticsPromptY = 400;
 
 // A tap on the left third of the board does what B does on the screen (back
 // a page); anywhere else, what Space does.
-constexpr int backTapRight = 300 / 3;
+constexpr int backTapRight = view::layout::screenWidth / 3;
 
 std::optional<Choice> choiceOf(std::span<const KeyChoice> keys, int keyCode) {
     for (const KeyChoice& key : keys) {
@@ -225,7 +225,7 @@ void view::showStatistics(Tavrel& game, const std::vector<std::string>& lines) {
         drawText(statisticsColumn, y, line, white);
         y += 20;
     }
-    drawLine({lineColumn, statisticsPromptY, "Press [5]", 0xFFF000});
+    drawLine({lineColumn, statisticsPromptY, closePrompt, closePromptColour});
     waitForChoice(helpKeys);
 }
 
@@ -241,7 +241,7 @@ void Tavrel::showTutorial() {
     while (page <= tutorialImages.size()) {
         dx_ClearDrawScreen(nullptr);
         update();
-        dx_DrawGraph(0, 0, tutorialImages[page - 1], transparent);
+        dx_DrawGraph(0, 0, tutorialImages[page - 1], view::layout::transparent);
         switch (waitForChoice(pageKeys)) {
             case Choice::close: return;
             case Choice::next: ++page; break;

@@ -3,7 +3,6 @@
 #include "view/selection.hpp"
 
 #include "app/dx/dx.hpp"
-#include "game/move_command.hpp"
 #include "game/rules/rules.hpp"
 #include "game/tavrel.hpp"
 #include "view/text.hpp"

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int statusLineY = 430;
-
 constexpr std::array congratulationLines{
     view::TextLine{Tavrel::_CongratulationsPos, 140, "Congratulations!", 0xFFFF00},
     view::TextLine{view::lineColumn, 160, "[N] NewGame (New Seed)", view::white},
@@ -49,7 +47,7 @@ constexpr int settingsProblemY = 200;
 }  // namespace
 
 void Tavrel::drawScore() {
-    view::drawText(_ScorePos, statusLineY, "Score:" + std::to_string(score), view::white);
+    view::drawText(_ScorePos, view::statusLineY, "Score:" + std::to_string(score), view::white);
 }
 
 void Tavrel::drawSeed() {
@@ -57,7 +55,7 @@ void Tavrel::drawSeed() {
     std::string text = "[";
     text += std::to_string(rnd::getSeed());
     text += ']';
-    view::drawText(_SeedPos, statusLineY, text, view::white);
+    view::drawText(_SeedPos, view::statusLineY, text, view::white);
 }
 
 void Tavrel::drawCongratulations() { view::drawLines(congratulationLines); }

@@ -16,6 +16,8 @@ inline constexpr unsigned edgeColour = 0;
 // Headlines stand at the left column, the lines under them at the right one.
 inline constexpr int headlineColumn = 80;
 inline constexpr int lineColumn = 100;
+// The score and the seed stand in this row, at the foot of the window.
+inline constexpr int statusLineY = 430;
 
 // The help's labels of these commands stand on the other screens too.
 inline constexpr const char* quitLine = commandOf(CommandKind::quit).helpLabel;

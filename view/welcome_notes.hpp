@@ -22,9 +22,4 @@ void drawContinueOffer(std::uint32_t seed);
 // The last run's game could not be continued (standard error says why).
 void drawKeptGameRefused();
 
-// "[C] Continue [SEED]", the seed written as the status line writes it.
-void drawContinueOffer(std::uint32_t seed);
-// The last run's game could not be continued (standard error says why).
-void drawKeptGameRefused();
-
 }  // namespace view

@@ -3,29 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <iterator>
 
+#include "app/lines/written_number.hpp"
 #include "game/rules/commands.hpp"
 #include "platform/files/read_file.hpp"
 #include "rnd/rnd.hpp"
-
-namespace {
-
-// A number as tavrel-solve writes one; a sign, blanks or a leading zero
-// mean someone else wrote it.
-template <typename Number>
-std::optional<Number> writtenNumber(std::string_view text) {
-    if (text.empty() || (text.size() > 1 && text.front() == '0')) return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 std::string lineCommandsOf(std::string_view text) {
     std::string line;

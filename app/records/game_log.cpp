@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <thread>
 
+#include "app/lines/written_number.hpp"
 #include "game/rules/commands.hpp"
 #include "game/rules/rules.hpp"
 #include "platform/files/host.hpp"
@@ -31,10 +31,9 @@ bool refuse(std::string* problem, std::string reason) {
 // Digits only, no sign and no leading zero, as recordText writes them.
 template <typename Number>
 bool parseNumber(std::string_view text, Number* value) {
-    if (text.empty() || (text.size() > 1 && text[0] == '0') || text[0] == '-' || text[0] == '+')
-        return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return error == std::errc() && end == text.data() + text.size();
+    const std::optional<Number> number = writtenNumber<Number>(text);
+    if (number) *value = *number;
+    return number.has_value();
 }
 
 bool parseFlag(std::string_view text, bool* value) {
@@ -230,11 +229,6 @@ std::optional<GameRecord> parseRecord(std::string_view text, std::string* proble
     return record;
 }
 
-std::int64_t movesIn(std::string_view line) {
-    return std::count_if(line.begin(), line.end(),
-                         [](char command) { return moveOf(command).has_value(); });
-}
-
 bool verifyRecord(const GameRecord& record, std::string* problem) {
     SeededGame game(record.seed);
     for (std::size_t i = 0; i < record.line.size(); ++i) {
@@ -246,7 +240,7 @@ bool verifyRecord(const GameRecord& record, std::string* problem) {
         }
         game.run(command);
     }
-    const std::int64_t moves = movesIn(record.line);
+    const auto moves = static_cast<std::int64_t>(movesIn(record.line));
     if (moves != record.moves)
         return refuse(problem, "the line holds " + std::to_string(moves) + " moves, not " +
                                    std::to_string(record.moves));

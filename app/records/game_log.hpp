@@ -41,9 +41,6 @@ std::string recordText(const GameRecord& record);
 // some; a record of a later format is refused by name.
 std::optional<GameRecord> parseRecord(std::string_view text, std::string* problem);
 
-// The moves a line of command characters holds: its restarts are none.
-std::int64_t movesIn(std::string_view line);
-
 // Replays the record's line from its seed's start: true when the line holds
 // only line commands and gives the record's moves, score and win.
 bool verifyRecord(const GameRecord& record, std::string* problem);

@@ -2,8 +2,6 @@
 // exactly what its verification will find.
 #include "app/records/record_keeper.hpp"
 
-#include <algorithm>
-
 #include "app/player_folder.hpp"
 #include "app/records/game_log.hpp"
 #include "game/rules/commands.hpp"
@@ -11,14 +9,6 @@
 #include "platform/files/host.hpp"
 
 namespace records {
-
-namespace {
-
-bool holdsAMove(const std::string& line) {
-    return std::any_of(line.begin(), line.end(), [](char c) { return moveOf(c).has_value(); });
-}
-
-}  // namespace
 
 RecordKeeper::RecordKeeper(std::optional<std::filesystem::path> dataFolder, Tell tell, Clock clock)
     : tell_(std::move(tell)), clock_(std::move(clock)) {
@@ -30,7 +20,7 @@ void RecordKeeper::moved(std::uint32_t seed, const std::string& line, bool undoU
 }
 
 void RecordKeeper::ended(std::uint32_t seed, const std::string& line, bool undoUsed) {
-    if (!recorded_ && holdsAMove(line)) record(seed, line, undoUsed);
+    if (!recorded_ && movesIn(line) > 0) record(seed, line, undoUsed);
     recorded_ = false;
 }
 
@@ -42,7 +32,7 @@ void RecordKeeper::record(std::uint32_t seed, const std::string& line, bool undo
     game.line = line;
     SeededGame replayed(seed);
     for (char command : line) replayed.run(command);
-    game.moves = movesIn(line);
+    game.moves = static_cast<std::int64_t>(movesIn(line));
     game.score = replayed.state().score;
     game.won = replayed.state().cleared;
     game.undoUsed = undoUsed;

@@ -3,10 +3,12 @@
 // all read. Knows nothing of the game object, keys or drawing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class CommandKind {
     move,
@@ -114,6 +116,13 @@ constexpr std::optional<MoveCommand> moveOf(char character) {
 constexpr bool isLineCommand(char character) {
     const Command* command = findCommand(character);
     return command != nullptr && command->inLine;
+}
+
+// The moves a line of command characters holds: its restarts and every other
+// byte are none.
+inline std::size_t movesIn(std::string_view line) {
+    return static_cast<std::size_t>(std::count_if(
+        line.begin(), line.end(), [](char command) { return moveOf(command).has_value(); }));
 }
 
 // The first row of a kind; for moves, use the character of a move instead.

@@ -25,6 +25,9 @@ constexpr std::int64_t afterMoveCost(std::int64_t score) {
 // Merges forming 8 or more earn half the new tile; those forming 2 or 4 nothing.
 constexpr std::int64_t mergeReward(std::int32_t formed) { return formed > 4 ? formed / 2 : 0; }
 
+// The merge that wins doubles the score, its own reward included.
+constexpr std::int64_t afterWinning(std::int64_t score) { return score * 2; }
+
 // The pairs a merge tries, in this order; the tile formed lands in the first.
 inline constexpr std::array<std::pair<int, int>, 3> mergePairs{{{0, 1}, {0, 2}, {1, 2}}};
 

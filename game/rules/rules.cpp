@@ -91,7 +91,7 @@ void mergeRegisters(GameState& game, TileSource& tiles) {
     takeStreamTile(game, tiles);
     game.score += rules::mergeReward(game.registers[a]);
     if (rules::holdsWin(game.registers, GameState::winningTile)) {
-        game.score *= 2;
+        game.score = rules::afterWinning(game.score);
         game.cleared = true;
     }
     game.played = true;
@@ -122,6 +122,26 @@ void restart(GameState& game, TileSource& tiles) {
     game.seed = tiles.seed();
     game.rollsDrawn = 0;
     fillStream(game, tiles);
+}
+
+bool isStuck(const GameState& game) {
+    // A feed needs empty registers and room on the stack, so once the tiles
+    // take all sixteen places no tile ever comes on again. The three within
+    // reach, those in the registers and the stack's top ones, are all pops and
+    // pushes can move about, at two points each: if they all differ, no two
+    // equal ones ever meet.
+    if (game.cleared) return false;
+    std::array<Tile, GameState::registerCount> reach{};
+    int held = 0;
+    for (Tile tile : game.registers) {
+        if (tile != 0) reach[held++] = tile;
+    }
+    if (game.stackCount + held < GameState::stackLimit) return false;
+    for (int place = game.stackCount - 1; held < GameState::registerCount; --place) {
+        reach[held++] = game.stack[place];
+    }
+    std::sort(reach.begin(), reach.end());
+    return std::adjacent_find(reach.begin(), reach.end()) == reach.end();
 }
 
 bool sameBoard(const GameState& a, const GameState& b) {

@@ -68,6 +68,10 @@ std::optional<MovePlaces> placesOf(const GameState& game, const MoveCommand& mov
 // The board, score and marks of a fresh game, the rolls from the seed's start
 // again, and the stream rolled anew. The stack's storage keeps its length.
 void restart(GameState& game, TileSource& tiles);
+// A game that can never feed or merge again, and so never win: its tiles take
+// all sixteen places and the three within reach all differ. A cleared game is
+// over, not stuck.
+bool isStuck(const GameState& game);
 // The same game at the same point: seed, rolls drawn, score, the cleared mark
 // and every tile in its place. Whether anything was played, and the stack's
 // storage above stackCount, do not count.

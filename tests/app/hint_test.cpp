@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/entry.hpp"
-#include "game/move_command.hpp"
+#include "game/rules/rules.hpp"
 #include "input/keyconfig/keytable.hpp"
 #include "platform/null/null_backend.hpp"
 #include "rnd/rnd.hpp"
@@ -319,7 +319,7 @@ TEST(Stuck, IsExactlyAGameThatCanNeverFeedOrMergeAgain) {
             fullSeen += board.count + (game->registers[0] != 0) + (game->registers[1] != 0) +
                             (game->registers[2] != 0) ==
                         Tavrel::stackLimit;
-            const bool stuck = isStuck(*game);
+            const bool stuck = rules::isStuck(*game);
             stuckSeen += stuck;
             ASSERT_EQ(stuck, !canGoOnSomeday(board))
                 << "seed " << seed << " after " << move + 1 << " moves";

@@ -224,6 +224,13 @@ TEST(KeptGame, OneThatDoesNotReplayIsRefusedAndSetAsideOnce) {
          "move 2 is '\\x01', no move"},
         {"no seed", "tavrel game 1\nseed -1\nmoves 3\nscore 15\nline 222\n",
          "a row is not seed, moves, score and line as written"},
+        // Twenty digits: past what a score or a count can hold.
+        {"a score too large",
+         "tavrel game 1\nseed 4321\nmoves 3\nscore 99999999999999999999\nline 222\n",
+         "a row is not seed, moves, score and line as written"},
+        {"a count too large",
+         "tavrel game 1\nseed 4321\nmoves 18446744073709551619\nscore 15\nline 222\n",
+         "a row is not seed, moves, score and line as written"},
     };
     const PlayFolder folder;
     for (const Row& row : rows) {
