@@ -5,9 +5,13 @@
 #include <SDL_image.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "game/tavrel.hpp"
 #include "lib/demo/demo_runner.hpp"
@@ -82,8 +86,21 @@ void GameFolder::writeFixturePictures() const {
     for (const char* page : tutorialPages) writePicture(page, 300, 450);
 }
 
+// Encoding a picture takes far longer than writing its bytes, and tables of
+// cases make a folder for every row: each picture is encoded once a process
+// and its bytes are written into every folder that asks for it. The cache
+// holds bytes only, so no folder sees another's changes.
 void GameFolder::writePicture(const std::string& relativePath, int width, int height,
                               int cellHeight) const {
+    using Key = std::tuple<std::string, int, int, int>;
+    static std::mutex guard;
+    static std::map<Key, std::string> encoded;
+    const Key key{relativePath, width, height, cellHeight};
+    std::lock_guard<std::mutex> lock(guard);
+    if (const auto known = encoded.find(key); known != encoded.end()) {
+        writeFile(relativePath, known->second);
+        return;
+    }
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
@@ -98,6 +115,9 @@ void GameFolder::writePicture(const std::string& relativePath, int width, int he
     if (IMG_SavePNG(surface.get(), target.string().c_str()) != 0) {
         throw std::runtime_error("cannot write " + target.string() + ": " + IMG_GetError());
     }
+    std::string bytes = slurp(target);
+    if (bytes.empty()) throw std::runtime_error("cannot read back " + target.string());
+    encoded.emplace(key, std::move(bytes));
 }
 
 void GameFolder::writeKeymap(std::string_view text) const { writeFile("config/keymap.txt", text); }

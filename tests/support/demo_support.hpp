@@ -21,7 +21,9 @@
 
 namespace testsupport {
 
-// A temporary folder holding empty data/, data/Tutorial/ and config/ folders.
+// A temporary folder holding empty data/, data/Tutorial/ and config/ folders,
+// the test's own: files are copied or written into it, never linked, so a
+// test may change anything in it and no other folder sees the change.
 class GameFolder {
 public:
     GameFolder();
@@ -35,7 +37,8 @@ public:
     // of its own.
     void writeFixturePictures() const;
     // A PNG of the given size; bands cellHeight pixels high (the whole picture
-    // when 0) each get a colour of their own.
+    // when 0) each get a colour of their own. Encoded once a process for each
+    // name and size, as a table's rows ask for the same pictures again.
     void writePicture(const std::string& relativePath, int width, int height,
                       int cellHeight = 0) const;
     void writeKeymap(std::string_view text) const;
