@@ -59,8 +59,6 @@ namespace rules {
 void pushRegister(GameState& game, int r);
 void popRegister(GameState& game, int r);
 void feed(GameState& game, TileSource& tiles);
-// A feed would act: the game goes on, the stack has room and every register is empty.
-bool canFeed(const GameState& game);
 void mergeRegisters(GameState& game, TileSource& tiles);
 void fillStream(GameState& game, TileSource& tiles);
 // The move of a command character's row (see game/rules/commands.hpp).
