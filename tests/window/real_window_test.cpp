@@ -1036,8 +1036,8 @@ std::string unusedDisplay() {
 }
 
 // Display `name`'s abstract socket, which Xlib tries before the socket file,
-// held by the test: each connection it takes is closed before the X
-// handshake, as a server that is resetting does.
+// held by the test: each connection it takes is closed once the client has
+// sent its handshake, unanswered, as by a server that is going down.
 class RefusingSocket {
 public:
     explicit RefusingSocket(const std::string& name)
@@ -1055,7 +1055,8 @@ public:
 
     bool listening() const { return socket_ != -1; }
 
-    // Whether `game` tried to connect, before it ended or the limit passed.
+    // Whether `game` connected and sent its handshake, before it ended or
+    // the limit passed.
     bool refuseOne(ChildProcess& game) {
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (std::chrono::steady_clock::now() < deadline && game.running()) {
@@ -1063,8 +1064,17 @@ public:
             if (poll(&waiting, 1, 20) != 1) continue;
             const int connection = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection == -1) continue;
+            // Closed before the handshake is in, the connection would end the
+            // game by SIGPIPE, which no server that accepts does.
+            pollfd handshake{connection, POLLIN, 0};
+            const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(windowLimit);
+            char received[256];
+            const bool sent = poll(&handshake, 1, static_cast<int>(limit.count())) == 1 &&
+                              read(connection, received, sizeof received) > 0;
             close(connection);
-            return true;
+            // One that sends nothing is no X client: another test looking
+            // for a free display.
+            if (sent) return true;
         }
         return false;
     }

@@ -108,8 +108,8 @@ else
 fi
 # A frame's pixels in the canvas's own 16-bit colours (5, 6 and 5 bits): the
 # two builds' PNG writers widen them to 24 bits each its own way.
-canvas_colours() {
-  convert "$1" -alpha off -depth 8 rgb:- | od -An -v -tu1 -w3 |
+canvas_colours() {  # picture [area, as WIDTHxHEIGHT+X+Y]
+  convert "$1" ${2:+-crop "$2"} -alpha off -depth 8 rgb:- | od -An -v -tu1 -w3 |
     awk '{ print int($1 / 8), int($2 / 4), int($3 / 8) }'
 }
 shots=0
@@ -222,17 +222,20 @@ press() {  # key
     sleep 0.05
   done
 }
-printf '%s\n' - KEY_N 'input 123' - KEY_2 'shot fed.png' - >"$work/window.script"
+printf '%s\n' 'shot first.png' - KEY_N 'input 123' - KEY_2 'shot fed.png' - >"$work/window.script"
 (cd "$work/frames-linux" && "$native/tools/demo/tavrel-demo" "$work/window.script")
 (cd "$work" && exec timeout 120 wine "$folder/tavrel.exe" >"$work/window.out" 2>&1) &
 game_pid=$!
 if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | head -1)" &&
   [[ -n "$window" ]]; then
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  # No key counts before the first frame, the board: wait until it is drawn.
+  # No key counts before the board's first frame, which the game shows after
+  # its first keyboard snapshot: wait for its score, the same in every game.
+  score=120x20+80+430
   deadline=$((SECONDS + 60))
   until capture "$work/window-first.png" &&
-    canvas_colours "$work/window-first.png" | grep -v '^0 0 0$' >/dev/null; do
+    cmp -s <(canvas_colours "$work/window-first.png" $score) \
+      <(canvas_colours "$work/frames-linux/first.png" $score); do
     ((SECONDS < deadline)) || { fail "the window never showed the board"; break; }
     sleep 0.05
   done
