@@ -171,10 +171,8 @@ git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "layers: $src is n
 # Every C and C++ file, tracked or new; files they include join the queue.
 queue=()
 while IFS= read -r -d '' file; do
-  [[ -f "$file" ]] && queue+=("$file")
-done < <(git ls-files -z --cached --others --exclude-standard -- \
-  '*.c' '*.cc' '*.cpp' '*.cxx' '*.c++' '*.h' '*.hh' '*.hpp' '*.hxx' '*.h++' \
-  '*.ipp' '*.inl' '*.tpp' '*.tcc' '*.ixx' '*.cppm' '*.inc')
+  queue+=("$file")
+done < <(scripts/source-files.sh)
 ((${#queue[@]} > 50)) || complain "only ${#queue[@]} source files found under $src"
 
 declare -A seen=()
