@@ -160,7 +160,9 @@ browser_test() {
   local script
   for script in web/*.js web/test/*.js; do node --check "$script"; done
   echo "== browser test"
-  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" "$root"
+  # Its figures are kept in build/web/figures.json for scripts/figures.sh.
+  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" \
+    "$root" "$web/figures.json"
 }
 
 install_missing
