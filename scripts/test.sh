@@ -131,7 +131,8 @@ while IFS= read -r -d '' file; do
   [[ ! -f "$file" ]] || python_scripts+=("$file")
 done < <(git ls-files -z --cached --others --exclude-standard -- '*.py')
 # Compiled into the build folder, never beside the sources.
-PYTHONPYCACHEPREFIX="$root/build/pycache" python3 -m py_compile "${python_scripts[@]}"
+((${#python_scripts[@]} == 0)) ||
+  PYTHONPYCACHEPREFIX="$root/build/pycache" python3 -m py_compile "${python_scripts[@]}"
 
 if [[ "$mode" == quick ]]; then
   step "plain build"
