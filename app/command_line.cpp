@@ -58,7 +58,10 @@ std::optional<UsageError> readLink(std::string_view link, LaunchOptions* options
         if (name == "play") return UsageError{refused + " watches a game: use --play"};
         if (name == "seed") {
             options->seed = enteredSeed(value);
-            if (!options->seed) return UsageError{refused + " has no seed from 0 to 999999"};
+            if (!options->seed) {
+                return UsageError{refused + " has no seed from 0 to " +
+                                  std::to_string(rnd::largestEnteredSeed)};
+            }
             seedGiven = true;
         } else if (name == "moves") {
             if (!isLine(value)) return UsageError{refused + " has moves of no line"};
@@ -74,6 +77,10 @@ std::optional<UsageError> readLink(std::string_view link, LaunchOptions* options
 std::optional<int> parseScale(std::string_view text) {
     if (text == "auto") return LaunchOptions::autoScale;
     return parseNumber(text, 1, LaunchOptions::largestScale);
+}
+
+std::string scaleChoices() {
+    return "1 to " + std::to_string(LaunchOptions::largestScale) + " or auto";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
@@ -101,7 +108,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             const std::string_view value = arguments[++i];
             options.scale = parseScale(value);
             if (!options.scale) {
-                return UsageError{"--scale takes 1 to 8 or auto, not " + files::quotedShort(value)};
+                return UsageError{"--scale takes " + scaleChoices() + ", not " +
+                                  files::quotedShort(value)};
             }
         } else if (option == "--speed") {
             if (!hasValue) return missingValue();
@@ -109,8 +117,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
             auto speed =
                 parseNumber(value, LaunchOptions::slowestSpeed, LaunchOptions::fastestSpeed);
             if (!speed) {
-                return UsageError{"--speed takes 1 to 1000 moves a second, not " +
-                                  files::quotedShort(value)};
+                return UsageError{"--speed takes " + std::to_string(LaunchOptions::slowestSpeed) +
+                                  " to " + std::to_string(LaunchOptions::fastestSpeed) +
+                                  " moves a second, not " + files::quotedShort(value)};
             }
             options.speed = *speed;
             speedGiven = true;

@@ -47,6 +47,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 // "auto" (LaunchOptions::autoScale) or a factor from 1 to largestScale, as both
 // --scale and the settings file take it.
 std::optional<int> parseScale(std::string_view text);
+// What a refused scale is told it should have been: "1 to 8 or auto".
+std::string scaleChoices();
 
 // The usage text, ending in a line break.
 const char* usageText();

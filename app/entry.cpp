@@ -46,22 +46,16 @@ void tellOnStandardError(const std::string& note) {
     std::fprintf(stderr, "tavrel: %s\n", note.c_str());
 }
 
-void makeMove(Tavrel& game, const MoveCommand& move) {
-    switch (move.kind) {
-        case MoveKind::feed: game.feed(); break;
-        case MoveKind::pop: game.popRegister(move.reg); break;
-        case MoveKind::push: game.pushRegister(move.reg); break;
-        case MoveKind::merge: game.mergeRegisters(); break;
-    }
-}
-
 }  // namespace
 
 ScanOutcome runCommand(Tavrel& game, char character) {
     const Command* command = findCommand(character);
     if (command == nullptr) return ScanOutcome::carryOn;  // '8', lower case and the rest
     switch (command->kind) {
-        case CommandKind::move: makeMove(game, command->move); return ScanOutcome::carryOn;
+        // Through the game object's own slots.
+        case CommandKind::move:
+            rules::dispatchMove(game, command->move);
+            return ScanOutcome::carryOn;
         case CommandKind::help: game.showHelp(); return ScanOutcome::endScan;
         case CommandKind::newGame:
             if (game.enterSeed()) game.reset();

@@ -50,7 +50,8 @@ fs::path findDataFolder(const std::vector<fs::path>& candidates) {
 
 fs::path keyMapInUse(const fs::path& dataFolder, const std::optional<fs::path>& playerFolder) {
     if (playerFolder) {
-        fs::path own = *playerFolder / "keymap.txt";
+        // Named as the shipped one, without its folder.
+        fs::path own = *playerFolder / fs::path(KeyConfig::shippedMapPath).filename();
         std::error_code ignored;
         // A folder or a broken link there is read too, so the player hears what is wrong with it.
         if (fs::exists(fs::symlink_status(own, ignored))) return own;

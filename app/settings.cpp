@@ -50,9 +50,8 @@ std::optional<LineProblem> readLine(std::string_view line, Settings& settings) {
     }
     const std::optional<int> scale = parseScale(value);
     if (!scale) {
-        return LineProblem{
-            std::string("scale takes 1 to 8 or auto, not ").append(files::quotedShort(value)),
-            "scale 1-8 or auto"};
+        return LineProblem{"scale takes " + scaleChoices() + ", not " + files::quotedShort(value),
+                           "scale 1-8 or auto"};
     }
     settings.scale = scale;
     return std::nullopt;

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// Its name in the player's configuration folder.
+inline constexpr const char* settingsFileName = "settings.txt";
+
 struct Settings {
     std::optional<int> scale;  // LaunchOptions::autoScale or 1 to 8; unset: auto
 };

@@ -21,6 +21,8 @@ if [[ "$purpose" == test ]]; then
   # git: the layout checks list the tracked files; shellcheck: the shell scripts.
   packages+=(git shellcheck libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
              openbox clang libclang-rt-14-dev clang-format)
+  # python3: the test of the figures' renderer (bench/render_figures.py).
+  packages+=(python3)
   # Checkers of the installed files and of the package.
   packages+=(desktop-file-utils appstream man-db lintian)
 fi

@@ -27,9 +27,34 @@ esac
 jobs="${TAVREL_JOBS:-$(nproc)}"
 export TAVREL_JOBS="$jobs"
 
-# Each step's heading says how far into the run it starts.
+# Each step's heading says how far into the run it starts. A run that passes
+# keeps the steps' times in build/test-timing.json (the quick tier's in
+# build/test-timing-quick.json), which scripts/figures.sh writes into the docs.
+started_at="$(date -u +%FT%T+00:00)"
+read -r load_1 load_5 load_15 _ </proc/loadavg
+steps=()
 step() {  # title
   echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"
+  steps+=("$SECONDS" "$1")
+}
+keep_timing() {
+  local command="TAVREL_JOBS=$jobs $0" file=build/test-timing.json
+  [[ "$mode" == all ]] || { command+=" $mode"; file="build/test-timing-$mode.json"; }
+  python3 - "$file" "$mode" "$command" "$started_at" "$(nproc)" \
+    "$load_1" "$load_5" "$load_15" "${steps[@]}" <<'EOF'
+import json, sys
+path, tier, command, date, cores, load_1, load_5, load_15, *steps = sys.argv[1:]
+timing = {
+    "kind": "test timing", "tier": tier, "command": command,
+    "context": {"date": date, "num_cpus": int(cores),
+                "load_avg": [float(load_1), float(load_5), float(load_15)]},
+    "steps": [{"title": title, "start_s": int(start)}
+              for start, title in zip(steps[0::2], steps[1::2])],
+}
+with open(path, "w", encoding="utf-8") as file:
+    json.dump(timing, file, indent=2)
+    file.write("\n")
+EOF
 }
 
 # The web and Windows libraries build, and those builds' packages install,
@@ -93,6 +118,7 @@ if [[ "$mode" == quick ]]; then
   step "the plain build's tests that need no window"
   ctest --test-dir build/test --output-on-failure -j"$jobs" -LE window
   step "the quick tests passed"
+  keep_timing
   exit 0
 fi
 
@@ -125,3 +151,4 @@ join_background windows_libraries
 # The Windows programs' frames and output are checked against the plain build's tools.
 TAVREL_NATIVE_BUILD="$root/build/test" scripts/windows.sh test
 step "every test passed"
+keep_timing

@@ -138,7 +138,9 @@ browser_test() {
     (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
   fi
   echo "== browser test"
-  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" "$root"
+  # Its figures are kept in build/web/figures.json for scripts/figures.sh.
+  NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" \
+    "$root" "$web/figures.json"
 }
 
 install_missing

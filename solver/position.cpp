@@ -47,30 +47,32 @@ void Position::apply(char command) {
     if (cleared_ || row == nullptr || row->kind != CommandKind::move) return;
     const MoveCommand move = row->move;
     if (!rules::canMake(board_.count, board_.registers, move)) return;
-    switch (move.kind) {
-        case MoveKind::push:
-            board_.push(move.reg);
-            score_ = afterMoveCost(score_);
-            return;
-        case MoveKind::pop:
-            board_.pop(move.reg);
-            score_ = afterMoveCost(score_);
-            return;
-        case MoveKind::feed:
-            board_.put(takeStreamTile());
-            score_ += feedReward;
-            return;
-        case MoveKind::merge: {
-            const Code formed = board_.merge();
-            takeStreamTile();
-            score_ += mergeReward(formed);
-            if (board_.won()) {
-                score_ = afterWinning(score_);
-                cleared_ = true;
-            }
-            return;
+    // The rules' moves on the packed board.
+    struct PackedMoves {
+        Position& at;
+        void pushRegister(int r) {
+            at.board_.push(r);
+            at.score_ = afterMoveCost(at.score_);
         }
-    }
+        void popRegister(int r) {
+            at.board_.pop(r);
+            at.score_ = afterMoveCost(at.score_);
+        }
+        void feed() {
+            at.board_.put(at.takeStreamTile());
+            at.score_ += feedReward;
+        }
+        void mergeRegisters() {
+            const Code formed = at.board_.merge();
+            at.takeStreamTile();
+            at.score_ += mergeReward(formed);
+            if (at.board_.won()) {
+                at.score_ = afterWinning(at.score_);
+                at.cleared_ = true;
+            }
+        }
+    } moves{*this};
+    rules::dispatchMove(moves, move);
 }
 
 bool samePosition(const Position& a, const Position& b) {

@@ -53,3 +53,9 @@ std::optional<SolvedLine> solvedLineOf(std::string_view line) {
         return std::nullopt;
     return SolvedLine{*seed, won, *score, moves};
 }
+
+std::string solvedLineText(const SolvedLine& line) {
+    return std::to_string(line.seed) + '\t' + (line.won ? '1' : '0') + '\t' +
+           std::to_string(line.score) + '\t' + std::to_string(line.moves.size()) + '\t' +
+           std::string(line.moves);
+}

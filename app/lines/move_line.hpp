@@ -38,3 +38,6 @@ struct SolvedLine {
 // one is no file of tavrel-solve's. Whether its moves do what it claims is the
 // reader's to check.
 std::optional<SolvedLine> solvedLineOf(std::string_view line);
+
+// The line as tavrel-solve writes it, without its line end: what solvedLineOf reads.
+std::string solvedLineText(const SolvedLine& line);

@@ -52,7 +52,7 @@ int windowScale(const LaunchOptions& options, std::string* settingsNote) {
     if (options.scale) return *options.scale;
     const auto folder = playerConfigFolder();
     if (!folder) return LaunchOptions::autoScale;
-    const SettingsRead read = readSettingsFile(*folder / "settings.txt");
+    const SettingsRead read = readSettingsFile(*folder / settingsFileName);
     const char* outcome = read.badLine == 0 ? "the scale is auto" : "the line is skipped";
     for (const std::string& problem : read.problems)
         std::fprintf(stderr, "tavrel: %s; %s\n", problem.c_str(), outcome);
@@ -65,10 +65,6 @@ std::optional<std::filesystem::path> homeFolder() {
     if (home == nullptr || home[0] != '/') return std::nullopt;
     return std::filesystem::path(home);
 }
-
-}  // namespace
-
-namespace {
 
 // Output that never reached its reader (a full disk, a closed stream) is a
 // failure, not a quiet success.

@@ -102,12 +102,15 @@ void fillStream(GameState& game, TileSource& tiles) {
 }
 
 void makeMove(GameState& game, TileSource& tiles, const MoveCommand& move) {
-    switch (move.kind) {
-        case MoveKind::feed: feed(game, tiles); break;
-        case MoveKind::pop: popRegister(game, move.reg); break;
-        case MoveKind::push: pushRegister(game, move.reg); break;
-        case MoveKind::merge: mergeRegisters(game, tiles); break;
-    }
+    struct OnState {
+        GameState& game;
+        TileSource& tiles;
+        void feed() { rules::feed(game, tiles); }
+        void popRegister(int r) { rules::popRegister(game, r); }
+        void pushRegister(int r) { rules::pushRegister(game, r); }
+        void mergeRegisters() { rules::mergeRegisters(game, tiles); }
+    } onState{game, tiles};
+    dispatchMove(onState, move);
 }
 
 void restart(GameState& game, TileSource& tiles) {

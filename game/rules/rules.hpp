@@ -61,6 +61,19 @@ void mergeRegisters(GameState& game, TileSource& tiles);
 void fillStream(GameState& game, TileSource& tiles);
 // The move of a command character's row (see game/rules/commands.hpp).
 void makeMove(GameState& game, TileSource& tiles, const MoveCommand& move);
+
+// The one place a move's kind picks its operation, for anything that has the
+// four moves under the game object's names: the game object itself, the
+// rules' plain value, the solver's packed position.
+template <class Moves>
+void dispatchMove(Moves& moves, const MoveCommand& move) {
+    switch (move.kind) {
+        case MoveKind::feed: moves.feed(); break;
+        case MoveKind::pop: moves.popRegister(move.reg); break;
+        case MoveKind::push: moves.pushRegister(move.reg); break;
+        case MoveKind::merge: moves.mergeRegisters(); break;
+    }
+}
 // Whether the move can be made (a cleared game makes none), and the places it
 // takes its tile from and puts it to; none when it cannot be made.
 bool canMake(const GameState& game, const MoveCommand& move);

@@ -1,8 +1,11 @@
+// Reads the pictures a program will load on threads of their own, ahead of its loads.
 #include "platform/canvas/early_pictures.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/files/host.hpp"
 
 namespace platform {
 
@@ -16,10 +19,13 @@ constexpr unsigned largestThreadCount = 2;
 
 EarlyPictures::EarlyPictures(const std::vector<std::string>& paths, PictureBounds bounds) {
     for (const std::string& path : paths) {
+        // In UTF-8 both ways, as the reader takes it: a char path is in the
+        // ANSI code page to std::filesystem on Windows.
         std::error_code noWorkingFolder;
-        const std::filesystem::path absolute = std::filesystem::absolute(path, noWorkingFolder);
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(files::pathFromUtf8(path), noWorkingFolder);
         entries_.push_back(
-            Entry{path, noWorkingFolder ? path : absolute.string(), {}, false, false});
+            Entry{path, noWorkingFolder ? path : files::utf8Of(absolute), {}, false, false});
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>({cores, largestThreadCount, entries_.size()});

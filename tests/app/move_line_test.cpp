@@ -1,5 +1,6 @@
 // Lines of play as text: the commands kept from any text, and the form of a
-// tavrel-solve line, which decides whether a file is one of its own.
+// tavrel-solve line, which decides whether a file is one of its own and is
+// how the tool writes one.
 #include "app/lines/move_line.hpp"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,12 @@ TEST(SolvedLine, TakesTheLinesTavrelSolveWritesAndNothingElse) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        EXPECT_EQ(solvedLineOf(row.line).has_value(), row.taken);
+        const auto line = solvedLineOf(row.line);
+        EXPECT_EQ(line.has_value(), row.taken);
+        // What is taken is written back as it was.
+        if (line) {
+            EXPECT_EQ(solvedLineText(*line), row.line);
+        }
     }
     const auto won = solvedLineOf("4294967294\t1\t120\t4\t2296");
     ASSERT_TRUE(won);

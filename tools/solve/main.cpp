@@ -154,16 +154,16 @@ Solved solveSeed(std::uint32_t seed, const Arguments& arguments) {
     return solved;
 }
 
-// The printed line, after the game itself has replayed the solver's line: only
-// a line that clears the game with the solver's score is printed as won.
-std::string verifiedLine(std::uint32_t seed, const std::string& from,
-                         const solver::Solution& solution, std::int64_t* finalScore) {
+// The line to print, after the game itself has replayed the solver's line:
+// only a line that clears the game with the solver's score is printed as won.
+// Its moves are the solution's own.
+SolvedLine verifiedLine(std::uint32_t seed, const std::string& from,
+                        const solver::Solution& solution) {
     SeededGame replayed(seed);
     replay::applyCommands(replayed, from);
     const GameState& game = replayed.state();
     const std::int64_t before = game.score;
     replay::applyCommands(replayed, solution.line);
-    *finalScore = game.score;
     const bool won = solution.won && game.cleared && game.score == solution.finalScore;
     if (solution.won && !won) {
         std::fprintf(stderr,
@@ -171,10 +171,8 @@ std::string verifiedLine(std::uint32_t seed, const std::string& from,
                      "not won\n",
                      seed);
     }
-    const std::string line = won ? solution.line : "";
-    return std::to_string(seed) + '\t' + (won ? '1' : '0') + '\t' +
-           std::to_string(won ? game.score : before) + '\t' + std::to_string(line.size()) + '\t' +
-           line + '\n';
+    if (!won) return SolvedLine{seed, false, before, {}};
+    return SolvedLine{seed, true, game.score, solution.line};
 }
 
 // Why a resumed line cannot be trusted, or empty when replaying it from the
@@ -527,14 +525,12 @@ int run(const Arguments& arguments) {
         Workers workers(seeds, arguments);
         for (std::uint64_t i = 0; i < seeds.count(); ++i) {
             const Workers::Result result = workers.take(i);
-            std::int64_t finalScore = 0;
-            const std::string line =
-                verifiedLine(result.seed, arguments.from, result.solved.solution, &finalScore);
-            if (!write(line)) return 1;
-            const bool won = line[line.find('\t') + 1] == '1';
-            figures.won += won;
+            const SolvedLine line =
+                verifiedLine(result.seed, arguments.from, result.solved.solution);
+            if (!write(solvedLineText(line) + '\n')) return 1;
+            figures.won += line.won;
             if (arguments.stats) figures.addTime(result.solved.milliseconds);
-            if (won && arguments.stats) figures.scores.add(finalScore);
+            if (line.won && arguments.stats) figures.scores.add(line.score);
             figures.searchBytes = std::max(figures.searchBytes, result.solved.solution.searchBytes);
             figures.seeds = i + 1;
             progress.update(i + 1, figures.won);

@@ -10,9 +10,10 @@
 // every move by keyboard focus, axe-core over every state, more contrast and
 // reduced motion; and no page errors anywhere.
 // Prints the site's sizes, the time from navigation to the first frame (on
-// first and return visits) and the CPU time of an idle frame as figures.
+// first and return visits) and the CPU time of an idle frame as figures, and
+// writes them to FIGURES_JSON when given.
 //
-//   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT
+//   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT [FIGURES_JSON]
 //
 // TAVREL_BROWSER_TEST_ONLY=TEXT runs only the checks whose names hold TEXT (and
 // fails when no name does), TAVREL_CHROMIUM=PROGRAM drives that Chromium and
@@ -28,11 +29,14 @@ const path = require('path');
 const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 
-const [siteFolder, demoProgram, repositoryRoot] = process.argv.slice(2);
+const [siteFolder, demoProgram, repositoryRoot, figuresFile] = process.argv.slice(2);
+// When and under what load the figures were measured: the start of the run.
+const startedAt = new Date().toISOString().replace(/\.\d+Z$/, '+00:00');
+const loadAtStart = os.loadavg();
 // Only the checks whose names hold this text, while working on them.
 const only = process.env.TAVREL_BROWSER_TEST_ONLY || '';
 if (!siteFolder || !demoProgram || !repositoryRoot) {
-  console.error('usage: node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT');
+  console.error('usage: node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT [FIGURES_JSON]');
   process.exit(2);
 }
 
@@ -1397,24 +1401,38 @@ checks.push(
    tablet],
 );
 
+// The site's sizes and the page's times, printed and, for scripts/figures.sh
+// to write into the docs, kept as JSON with when and where they were measured.
 function figures() {
-  const lines = ['figures (measured, not checked):'];
-  let raw = 0;
-  let packed = 0;
-  for (const name of fs.readdirSync(siteFolder).sort()) {
+  const files = fs.readdirSync(siteFolder).sort().map((name) => {
     const bytes = fs.readFileSync(path.join(siteFolder, name));
-    const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    packed += gzipped;
-    lines.push(`  ${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
+    return { name, bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+  });
+  const sum = (key) => files.reduce((total, file) => total + file[key], 0);
+  return {
+    kind: 'browser figures',
+    context: { date: startedAt, num_cpus: os.cpus().length, load_avg: loadAtStart },
+    files,
+    site: { bytes: sum('bytes'), gzipped: sum('gzipped') },
+    game_start_ms: gameStartTimes,
+    first_frame_ms: firstFrameTimes,
+    return_first_frame_ms: returnFrameTimes,
+    idle_frame_cpu_ms: idleFrameCpuTimes,
+  };
+}
+
+function printedFigures(measured) {
+  const lines = ['figures (measured, not checked):'];
+  for (const file of measured.files) {
+    lines.push(`  ${file.name}: ${file.bytes} bytes, ${file.gzipped} gzipped`);
   }
-  lines.push(`  the whole site: ${raw} bytes, ${packed} gzipped`);
+  lines.push(`  the whole site: ${measured.site.bytes} bytes, ${measured.site.gzipped} gzipped`);
   const rounded = (times) => times.map((time) => Math.round(time)).join(', ');
-  lines.push(`  navigation to the game's start (ms): ${rounded(gameStartTimes)}`);
-  lines.push(`  navigation to the first frame (ms): ${rounded(firstFrameTimes)}`);
-  lines.push(`  navigation to the first frame on a return visit (ms): ${rounded(returnFrameTimes)}`);
+  lines.push(`  navigation to the game's start (ms): ${rounded(measured.game_start_ms)}`);
+  lines.push(`  navigation to the first frame (ms): ${rounded(measured.first_frame_ms)}`);
+  lines.push(`  navigation to the first frame on a return visit (ms): ${rounded(measured.return_first_frame_ms)}`);
   const hundredths = (times) => times.map((time) => time.toFixed(2)).join(', ');
-  lines.push(`  main-thread CPU of an idle frame (ms): ${hundredths(idleFrameCpuTimes)}`);
+  lines.push(`  main-thread CPU of an idle frame (ms): ${hundredths(measured.idle_frame_cpu_ms)}`);
   return lines.join('\n');
 }
 
@@ -1473,7 +1491,9 @@ async function main() {
     server.close();
     for (const folder of profiles) fs.rmSync(folder, { recursive: true, force: true });
   }
-  console.log(figures());
+  const measured = figures();
+  console.log(printedFigures(measured));
+  if (figuresFile) fs.writeFileSync(figuresFile, `${JSON.stringify(measured, null, 2)}\n`);
   console.log(`browser: ${passed} passed, ${failed} failed`);
   if (passed + failed === 0) console.log(`no check's name holds "${only}"`);
   process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
