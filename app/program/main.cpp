@@ -6,10 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,12 +56,6 @@ int windowScale(const LaunchOptions& options, std::string* settingsNote) {
         std::fprintf(stderr, "tavrel: %s; %s\n", problem.c_str(), outcome);
     *settingsNote = welcomeNote(read);
     return read.settings.scale.value_or(LaunchOptions::autoScale);
-}
-
-std::optional<std::filesystem::path> homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return std::nullopt;
-    return std::filesystem::path(home);
 }
 
 // Output that never reached its reader (a full disk, a closed stream) is a
@@ -123,7 +115,7 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
         std::fputs(describeGameFiles(files).c_str(), stdout);
         return finishStandardOutput();
     }
-    notes.ownKeyMap = ownKeyMapShown(files, homeFolder());
+    notes.ownKeyMap = ownKeyMapShown(files, files::homeFolder());
     if (watchedLine) {
         LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes),
                             playerDataFolder());
