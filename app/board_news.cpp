@@ -26,8 +26,7 @@ std::string boardNews(std::string_view event, const GameState& board) {
     out +=
         "\",\"seed\":" + std::to_string(board.seed) + ",\"score\":" + std::to_string(board.score);
     std::vector<Tile> stream;
-    for (int k = 0; k < GameState::streamLength; ++k)
-        stream.push_back(board.stream[(board.streamHead + k) % GameState::streamLength]);
+    for (int k = 0; k < GameState::streamLength; ++k) stream.push_back(board.comingTile(k));
     appendTiles(out, "stream", stream);
     std::vector<Tile> stack;
     for (int place = board.stackCount - 1; place >= 0; --place) stack.push_back(board.stack[place]);

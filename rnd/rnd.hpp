@@ -48,7 +48,8 @@ void setSeedAt(std::uint32_t value, std::uint64_t draws);
 std::uint32_t next(std::uint32_t bound = defaultBound);
 void setRange(std::uint32_t value);
 // Calls of next since the last seeding: with the seed it fixes where a game's
-// rolls have got to, which the solver needs to plan from a game under way.
+// rolls have got to. The game value counts its own (GameState::rollsDrawn),
+// which hints and tools read; the two must agree.
 std::uint64_t drawsSinceSeeding();
 
 // A decimal seed from 0 to 4294967294 (all ones would ask for an unpredictable

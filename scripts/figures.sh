@@ -44,7 +44,9 @@ while (($# > 0)); do
       ;;
   esac
 done
-command="scripts/figures.sh${build:+ --build $build}${filter:+ --filter $filter}"
+command="scripts/figures.sh${build:+ --build $build}"
+[[ "$web" == no ]] || command+=" --web"
+command+="${filter:+ --filter $filter}"
 ((${#chosen[@]} > 0)) && command+=" ${chosen[*]}"
 ((${#chosen[@]} > 0)) || chosen=("${all[@]}")
 

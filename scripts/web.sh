@@ -27,12 +27,6 @@ esac
 
 web="$root/build/web"
 site="$web/site"
-# One job a processor, at most 8 (the game's few dozen files gain little from
-# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
-# test command's).
-jobs="${TAVREL_JOBS:-$(nproc)}"
-[[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
-
 install_missing() {
   # cmake, make, pkg-config: the builds; dpkg-dev: the Debian sources;
   # fonts-dejavu-core: the font the game writes with, shipped in the data.
@@ -53,6 +47,7 @@ prefix="$deps/install"
 
 # The libraries' build, shared with the Windows build.
 source scripts/cross-libraries.sh
+jobs="$(cross_default_jobs)"
 # Built for size: the page downloads every byte of them.
 cross_setup "$deps" "$prefix" "$jobs" MinSizeRel emcmake cmake
 
@@ -64,7 +59,7 @@ build_zlib() {  # source-tree
   rm -rf "$tree"
   cp -a "$1" "$tree"
   (cd "$tree" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j"${CROSS_JOBS:-$jobs}" libz.a && emmake make install) >"$log" 2>&1 ||
+    emmake make -j"$(cross_jobs)" libz.a && emmake make install) >"$log" 2>&1 ||
     { echo "failed:"; tail -30 "$log"; return 1; }
   echo "$((SECONDS - start)) s"
 }

@@ -107,7 +107,7 @@ std::optional<Position> fromGame(const GameState& game) {
     Position position(game.seed, game.rollsDrawn - streamLength, board, game.score, game.cleared);
     // The ring's place of the next tile is the game's business; only the order counts.
     for (int i = 0; i < streamLength; ++i) {
-        const Tile shown = game.stream[(game.streamHead + i) % GameState::streamLength];
+        const Tile shown = game.comingTile(i);
         if (codeOf(shown) != position.stream(i) || tileOf(codeOf(shown)) != shown) {
             return std::nullopt;
         }

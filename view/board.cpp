@@ -51,7 +51,6 @@ void Tavrel::drawStream() {
     dx_DrawGraph(_StreamPos - caseMargin, streamY - caseMargin, streamCase, transparent);
     // Left to right in feeding order, starting with the next tile to be fed.
     for (int place = 0; place < streamLength; ++place) {
-        const int element = (streamHead + place) % streamLength;
-        drawTile(streamCellX(place), streamY, streamTiles, stream[element]);
+        drawTile(streamCellX(place), streamY, streamTiles, comingTile(place));
     }
 }

@@ -37,8 +37,8 @@ std::optional<Picked> pickedTile(const Tavrel& game, BoardPlace place) {
     };
     switch (place.area) {
         case BoardPlace::Area::stream:
-            return Picked{in(game.streamTiles, game.stream[game.streamHead]),
-                          Tavrel::_StreamImageSize, Tavrel::_StreamImageSize};
+            return Picked{in(game.streamTiles, game.comingTile(0)), Tavrel::_StreamImageSize,
+                          Tavrel::_StreamImageSize};
         case BoardPlace::Area::stack:
             if (game.stackCount == 0) return std::nullopt;
             return Picked{in(game.stackTiles, game.stack[game.stackCount - 1]),

@@ -6,10 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,12 +58,6 @@ int windowScale(const LaunchOptions& options, std::string* settingsNote) {
     return read.settings.scale.value_or(LaunchOptions::autoScale);
 }
 
-std::optional<std::filesystem::path> homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') return std::nullopt;
-    return std::filesystem::path(home);
-}
-
 // Output that never reached its reader (a full disk, a closed stream) is a
 // failure, not a quiet success.
 int finishStandardOutput() {
@@ -83,8 +75,7 @@ int printStatistics() {
         return 1;
     }
     const records::StatisticsReport report = records::reportStatistics(*folder);
-    for (const std::string& problem : report.problems)
-        std::fprintf(stderr, "tavrel: %s\n", problem.c_str());
+    for (const std::string& problem : report.problems) tellOnStandardError(problem);
     for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
     const int status = finishStandardOutput();
     return report.logUnreadable ? 1 : status;
@@ -99,7 +90,7 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
         std::string error;
         watchedLine = lineToWatch(*options.playSeed, options.playCommands, STDIN_FILENO, &error);
         if (!watchedLine) {
-            std::fprintf(stderr, "tavrel: %s\n", error.c_str());
+            tellOnStandardError(error);
             platform::tellPage("refused", error);
             return 1;
         }
@@ -113,17 +104,17 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
     WelcomeNotes notes;
     const int scale = options.printPaths ? LaunchOptions::autoScale
                                          : windowScale(options, &notes.settingsProblem);
-    platform::installBackend(&backend->emplace(platform::WindowOptions{
-        .scale = scale,
-        .fullscreen = options.fullscreen,
-        .tell = [](const std::string& note) { std::fprintf(stderr, "tavrel: %s\n", note.c_str()); },
-        .earlyPictures = Tavrel::pictureFiles()}));
+    platform::installBackend(
+        &backend->emplace(platform::WindowOptions{.scale = scale,
+                                                  .fullscreen = options.fullscreen,
+                                                  .tell = tellOnStandardError,
+                                                  .earlyPictures = Tavrel::pictureFiles()}));
     const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
     if (options.printPaths) {
         std::fputs(describeGameFiles(files).c_str(), stdout);
         return finishStandardOutput();
     }
-    notes.ownKeyMap = ownKeyMapShown(files, homeFolder());
+    notes.ownKeyMap = ownKeyMapShown(files, files::homeFolder());
     if (watchedLine) {
         LineWatcher watcher(*options.playSeed, *watchedLine, options.speed, std::move(notes),
                             playerDataFolder());

@@ -70,10 +70,8 @@ void popRegister(GameState& game, int r) {
     game.played = true;
 }
 
-bool canFeed(const GameState& game) { return canMake(game, {MoveKind::feed, 0}); }
-
 void feed(GameState& game, TileSource& tiles) {
-    if (!canFeed(game)) return;
+    if (!canMake(game, {MoveKind::feed, 0})) return;
     putOnStack(game, takeStreamTile(game, tiles));
     game.played = true;
     game.score += feedReward;

@@ -34,6 +34,10 @@ struct GameState {
     // stream's first ten among them): with the board they fix every tile to come.
     std::uint32_t seed = 0;
     std::uint64_t rollsDrawn = 0;
+
+    // The stream in feeding order: the tile that comes `place` feeds from now,
+    // 0 the next one.
+    Tile comingTile(int place) const { return stream[(streamHead + place) % streamLength]; }
 };
 
 // Where a game's new tiles come from: the game's own random source, or a
@@ -55,8 +59,6 @@ namespace rules {
 void pushRegister(GameState& game, int r);
 void popRegister(GameState& game, int r);
 void feed(GameState& game, TileSource& tiles);
-// A feed would act: the game goes on, the stack has room and every register is empty.
-bool canFeed(const GameState& game);
 void mergeRegisters(GameState& game, TileSource& tiles);
 void fillStream(GameState& game, TileSource& tiles);
 // The move of a command character's row (see game/rules/commands.hpp).

@@ -22,6 +22,10 @@ std::string utf8Of(const std::filesystem::path& path);
 // wide command line, whatever the code page).
 std::vector<std::string> utf8Arguments(int argc, char** argv);
 
+// The player's home folder, which messages may write as "~": on Linux $HOME
+// when it is absolute; on Windows none.
+std::optional<std::filesystem::path> homeFolder();
+
 // Where the player's own folders for programs lie: on Linux
 // $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute; on
 // Windows %APPDATA%. Nothing when the environment names none.

@@ -30,15 +30,17 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 
+std::optional<std::filesystem::path> homeFolder() { return absoluteFromEnvironment("HOME"); }
+
 std::optional<std::filesystem::path> configurationHome() {
     if (auto configHome = absoluteFromEnvironment("XDG_CONFIG_HOME")) return configHome;
-    if (auto home = absoluteFromEnvironment("HOME")) return *home / ".config";
+    if (auto home = homeFolder()) return *home / ".config";
     return std::nullopt;
 }
 
 std::optional<std::filesystem::path> dataHome() {
     if (auto dataHome = absoluteFromEnvironment("XDG_DATA_HOME")) return dataHome;
-    if (auto home = absoluteFromEnvironment("HOME")) return *home / ".local/share";
+    if (auto home = homeFolder()) return *home / ".local/share";
     return std::nullopt;
 }
 

@@ -22,6 +22,9 @@ std::vector<std::string> utf8Arguments(int, char**) {
     return utf8;
 }
 
+// The player's folders are named in full; no message shortens them to "~".
+std::optional<std::filesystem::path> homeFolder() { return std::nullopt; }
+
 std::optional<std::filesystem::path> configurationHome() {
     const wchar_t* appData = _wgetenv(L"APPDATA");
     if (appData == nullptr || appData[0] == L'\0') return std::nullopt;

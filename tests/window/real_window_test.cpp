@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -302,21 +303,46 @@ protected:
                << "; the game's standard error: " << game_->standardError();
     }
 
-    // The game reads the keyboard as it stands once a frame (50 ms, longer in
-    // a loaded sanitizer build), so each key is held for several frames.
+    // A key pressed and let go at once: the game's next keyboard snapshot
+    // shows a key that went down since the last one, however short the press.
+    void tap(const std::string& key) { runXdotool({"keydown", key, "keyup", key}); }
+
+    // Taps each key, and before the next waits until the window shows that
+    // the game took it, so that each key comes in a snapshot of its own: two
+    // in one would reach the game in the key map's order, not the player's.
     void press(const std::vector<std::string>& keys) {
-        std::vector<std::string> command;
         for (const std::string& key : keys) {
-            command.insert(command.end(),
-                           {"keydown", key, "sleep", "0.25", "keyup", key, "sleep", "0.15"});
+            const std::optional<Screenshot> before = x_->capture(window_);
+            ASSERT_TRUE(before.has_value()) << "cannot capture the window before " << key;
+            ASSERT_NO_FATAL_FAILURE(tap(key));
+            ASSERT_TRUE(changesFrom(*before)) << "after " << key;
         }
-        runXdotool(command);
     }
 
-    // Alt+Enter, with Enter held over several of the game's key snapshots.
-    void pressAltEnter() {
-        runXdotool({"keydown", "Alt_L", "keydown", "Return", "sleep", "0.3", "keyup", "Return",
-                    "keyup", "Alt_L", "sleep", "0.15"});
+    // Whether the window comes to show something else than `before`, or the
+    // game ends: frames change only when the game takes a key or the pointer.
+    ::testing::AssertionResult changesFrom(const Screenshot& before) {
+        const auto deadline = std::chrono::steady_clock::now() + frameLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!game_->running()) return ::testing::AssertionSuccess();
+            const std::optional<Screenshot> seen = x_->capture(window_);
+            if (seen && (seen->width != before.width || seen->height != before.height ||
+                         seen->pixels != before.pixels)) {
+                return ::testing::AssertionSuccess();
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return ::testing::AssertionFailure()
+               << "the window never changed; the game's standard error: " << game_->standardError();
+    }
+
+    // Alt+Enter, with Enter held until the window has the size it toggles to:
+    // the snapshots the game takes meanwhile must keep Enter from the key map.
+    void pressAltEnter(int width, int height) {
+        ASSERT_NO_FATAL_FAILURE(runXdotool({"keydown", "Alt_L", "keydown", "Return"}));
+        const ::testing::AssertionResult resized = sizeBecomes(width, height);
+        ASSERT_NO_FATAL_FAILURE(runXdotool({"keyup", "Return", "keyup", "Alt_L"}));
+        ASSERT_TRUE(resized);
     }
 
     void runXdotool(const std::vector<std::string>& arguments) {
@@ -355,7 +381,8 @@ protected:
             << "no message box; standard error: " << game_->standardError();
         window_ = *box;
         EXPECT_TRUE(game_->running()) << "the program must wait for the player to read the box";
-        press({"Return"});
+        // The box reads each key event, however short the press.
+        ASSERT_NO_FATAL_FAILURE(tap("Return"));
         const std::optional<ExitStatus> status = game_->waitFor(exitLimit);
         ASSERT_TRUE(status.has_value()) << "the box did not close";
         EXPECT_EQ(status->code, 1);
@@ -435,7 +462,7 @@ TEST_F(RealWindow, AKeyPressedAndLetGoBetweenTwoFramesStillCounts) {
         SCOPED_TRACE("feed " + std::to_string(feeds));
         keys += "KEY_NUMPAD2\n-\n";
         const Screenshot fed = headlessFrame(keys + "shot fed.png\n", "fed.png");
-        runXdotool({"keydown", "KP_2", "sleep", "0.001", "keyup", "KP_2"});
+        tap("KP_2");
         ASSERT_TRUE(showsEventually(fed, wholeWindow));
     }
     press({"Escape"});
@@ -618,13 +645,14 @@ TEST_F(RealWindow, PathsReportsItsErrorWithoutABox) {
 }
 
 TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
-    // Only X quits; the shipped map's Q binding is not read.
-    const std::string ownKeyMap = "KEY_X = Q\n";
+    // Only X quits; the shipped map's Q binding is not read. The feed shows
+    // that the game took the keys pressed before it.
+    const std::string ownKeyMap = "KEY_X = Q\nKEY_NUMPAD2 = 2\n";
     configHome_.write("tavrel/keymap.txt", ownKeyMap);
     GameFolder readingOwnMap;
     readingOwnMap.copyRepositoryFiles();
     readingOwnMap.writeKeymap(ownKeyMap);
-    // Its welcome block says "1 Keys Loaded", and from which folder.
+    // Its welcome block says "2 Keys Loaded", and from which folder.
     const char* home = std::getenv("HOME");
     const std::string shown =
         ownKeyMapShown(GameFiles{folder_.path(), configHome_.path() / "tavrel/keymap.txt"},
@@ -633,11 +661,16 @@ TEST_F(RealWindow, ThePlayersOwnKeyMapWinsOverTheShippedOne) {
     testsupport::DemoRunOptions withNotes;
     withNotes.entry = [&] { runEntryRoutine({shown, ""}); };
     firstFrame_ = headlessFrame("shot first.png\n", "first.png", readingOwnMap, withNotes);
+    const Screenshot fed =
+        headlessFrame("-\nKEY_NUMPAD2\n-\nshot fed.png\n", "fed.png", readingOwnMap, withNotes);
 
     ASSERT_NO_FATAL_FAILURE(startGame());
-    press({"q"});
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(game_->running()) << "the shipped key map was read";
+    // A Q binding would quit before the feed shows, even with both keys in
+    // one snapshot.
+    ASSERT_NO_FATAL_FAILURE(tap("q"));
+    ASSERT_NO_FATAL_FAILURE(press({"KP_2"}));
+    ASSERT_TRUE(showsEventually(fed, scoreText)) << "the shipped key map was read";
+    ASSERT_TRUE(game_->running());
     press({"x"});
     expectQuitCleanly();
 }
@@ -741,29 +774,29 @@ TEST_F(LargeScreenWindow, AltEnterTogglesFullscreenOnTheBoardAndInEveryScreen) {
         headlessFrame("-\nKEY_N\ninput 42\n-\nshot restarted.png\n", "restarted.png");
     const std::vector<Area> runOwn{streamRow, seedText};
     auto toggleTo = [this](int width, int height) {
-        pressAltEnter();
+        pressAltEnter(width, height);
         expectWindow(width, height);
     };
 
     ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "2"}, 2));
-    toggleTo(3840, 2160);
+    ASSERT_NO_FATAL_FAILURE(toggleTo(3840, 2160));
     ASSERT_TRUE(showsEventually(firstFrame_, wholeWindow, runOwn)) << "the board, fullscreen";
     press({"h"});
     ASSERT_TRUE(showsEventually(help, wholeWindow, runOwn)) << "help, fullscreen";
-    toggleTo(600, 900);
+    ASSERT_NO_FATAL_FAILURE(toggleTo(600, 900));
     ASSERT_TRUE(showsEventually(help, wholeWindow, runOwn)) << "help, back in the window";
     press({"KP_5", "t"});
     ASSERT_TRUE(showsEventually(tutorial, wholeWindow, runOwn)) << "the tutorial";
-    toggleTo(3840, 2160);
+    ASSERT_NO_FATAL_FAILURE(toggleTo(3840, 2160));
     ASSERT_TRUE(showsEventually(tutorial, wholeWindow, runOwn)) << "the tutorial, fullscreen";
     press({"Escape", "n"});
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt)) << "the seed entry, fullscreen";
-    toggleTo(600, 900);
+    ASSERT_NO_FATAL_FAILURE(toggleTo(600, 900));
     ASSERT_TRUE(showsEventually(seedScreen, seedPrompt))
         << "the seed entry, still open, back in the window";
     press({"4", "2", "Return"});
     ASSERT_TRUE(showsEventually(restarted, wholeWindow)) << "the game of seed 42";
-    toggleTo(3840, 2160);
+    ASSERT_NO_FATAL_FAILURE(toggleTo(3840, 2160));
     EXPECT_TRUE(showsEventually(restarted, wholeWindow)) << "the game of seed 42, fullscreen";
     ASSERT_TRUE(game_->running()) << "an Alt+Enter reached the Enter binding";
     press({"Escape"});
@@ -793,28 +826,28 @@ TEST_F(LargeScreenWindow, TheSeedEntryWorksAtTripleSize) {
 // The mouse reaches the game in the game's own pixels, whatever the factor:
 // a click on the stream feeds, a drag from the stack to register 1 pops there.
 TEST_F(LargeScreenWindow, TheMouseMovesTilesAtTripleSize) {
-    const Screenshot moved = headlessFrame(
-        "-\nKEY_N\ninput 42\n-\nKEY_NUMPAD2\n-\nKEY_NUMPAD6\n-\nshot moved.png\n", "moved.png");
+    const std::string seed42 = "-\nKEY_N\ninput 42\n-\n";
+    const Screenshot fed = headlessFrame(seed42 + "KEY_NUMPAD2\n-\nshot fed.png\n", "fed.png");
+    const Screenshot moved =
+        headlessFrame(seed42 + "KEY_NUMPAD2\n-\nKEY_NUMPAD6\n-\nshot moved.png\n", "moved.png");
     ASSERT_NO_FATAL_FAILURE(startGame({"--scale", "3", "--seed", "42"}, 3));
-    std::vector<std::string> steps;
-    const auto moveTo = [&](int x, int y) {
-        steps.insert(steps.end(), {"mousemove", "--window", std::to_string(window_),
-                                   std::to_string(view_.left + x * view_.scale + 1),
-                                   std::to_string(view_.top + y * view_.scale + 1)});
+    const auto moveTo = [&](int x, int y, std::vector<std::string> then) {
+        std::vector<std::string> steps{"mousemove", "--window", std::to_string(window_),
+                                       std::to_string(view_.left + x * view_.scale + 1),
+                                       std::to_string(view_.top + y * view_.scale + 1)};
+        steps.insert(steps.end(), then.begin(), then.end());
+        runXdotool(steps);
     };
-    // Each step held over several of the game's frames.
-    const auto then = [&](std::initializer_list<std::string> more) {
-        steps.insert(steps.end(), more);
-        steps.insert(steps.end(), {"sleep", "0.25"});
-    };
-    moveTo(40, 20);
-    then({"mousedown", "1"});
-    then({"mouseup", "1"});
-    moveTo(40, 300);
-    then({"mousedown", "1"});
-    moveTo(220, 355);
-    then({"mouseup", "1"});
-    runXdotool(steps);
+    // A click quicker than a frame still counts.
+    ASSERT_NO_FATAL_FAILURE(moveTo(40, 20, {"mousedown", "1", "mouseup", "1"}));
+    ASSERT_TRUE(showsEventually(fed, wholeWindow)) << "the click on the stream";
+    // Pressed on the stack and held away from it, the tile follows the pointer.
+    const std::optional<Screenshot> before = x_->capture(window_);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_NO_FATAL_FAILURE(moveTo(40, 300, {"mousedown", "1"}));
+    ASSERT_NO_FATAL_FAILURE(moveTo(220, 355, {}));
+    ASSERT_TRUE(changesFrom(*before)) << "the drag from the stack";
+    ASSERT_NO_FATAL_FAILURE(runXdotool({"mouseup", "1"}));
     EXPECT_TRUE(showsEventually(moved, wholeWindow));
     press({"Escape"});
     expectQuitCleanly();
@@ -955,17 +988,28 @@ std::optional<std::string> closeOnceShown(ChildProcess& game, const std::string&
 // /tmp/.X11-unix, or the abstract one, which a server started in another file
 // system (a container or chroot on the same network namespace) takes without
 // leaving a file in this /tmp.
+struct SocketAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+SocketAddress displaySocket(const std::string& name, bool abstract) {
+    SocketAddress socket;
+    socket.address.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + name;
+    // sun_path[0] == 0 names the abstract socket.
+    std::copy(path.begin(), path.end(), socket.address.sun_path + (abstract ? 1 : 0));
+    socket.length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + path.size());
+    return socket;
+}
+
 bool socketAnswers(const std::string& name, bool abstract) {
     const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (probe == -1) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = "/tmp/.X11-unix/X" + name;
-    // sun_path[0] == 0 names the abstract socket.
-    std::copy(path.begin(), path.end(), address.sun_path + (abstract ? 1 : 0));
-    const auto length =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + path.size());
-    const bool answers = connect(probe, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    const SocketAddress address = displaySocket(name, abstract);
+    const bool answers =
+        connect(probe, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0;
     close(probe);
     return answers;
 }
@@ -991,6 +1035,50 @@ std::string unusedDisplay() {
     return {};
 }
 
+// Display `name`'s abstract socket, which Xlib tries before the socket file,
+// held by the test: each connection it takes is closed before the X
+// handshake, as a server that is resetting does.
+class RefusingSocket {
+public:
+    explicit RefusingSocket(const std::string& name)
+        : socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        const SocketAddress address = displaySocket(name, true);
+        if (socket_ != -1 && (bind(socket_, reinterpret_cast<const sockaddr*>(&address.address),
+                                   address.length) != 0 ||
+                              listen(socket_, 4) != 0)) {
+            stop();
+        }
+    }
+    ~RefusingSocket() { stop(); }
+    RefusingSocket(const RefusingSocket&) = delete;
+    RefusingSocket& operator=(const RefusingSocket&) = delete;
+
+    bool listening() const { return socket_ != -1; }
+
+    // Whether `game` tried to connect, before it ended or the limit passed.
+    bool refuseOne(ChildProcess& game) {
+        const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+        while (std::chrono::steady_clock::now() < deadline && game.running()) {
+            pollfd waiting{socket_, POLLIN, 0};
+            if (poll(&waiting, 1, 20) != 1) continue;
+            const int connection = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection == -1) continue;
+            close(connection);
+            return true;
+        }
+        return false;
+    }
+
+    // From now on the abstract socket refuses, and Xlib goes on to the file.
+    void stop() {
+        if (socket_ != -1) close(socket_);
+        socket_ = -1;
+    }
+
+private:
+    int socket_;
+};
+
 // A display that is named but accepts no connection yet, as one resetting or
 // starting: the game waits for it a moment instead of failing its start.
 TEST(RefusingDisplay, AServerThatAcceptsOnlyAMomentAfterTheStartStillGetsTheWindow) {
@@ -1001,11 +1089,26 @@ TEST(RefusingDisplay, AServerThatAcceptsOnlyAMomentAfterTheStartStillGetsTheWind
     folder.writeKeymap("KEY_Q = Q\n");
     const TempFolder configHome;
     const TempFolder serverFolder;
-    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment(display, configHome.path()));
-    // Well inside the game's patience, and past its first tries.
-    std::this_thread::sleep_for(400ms);
-    ChildProcess server({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+    RefusingSocket refusing(display.substr(1));
+    ASSERT_TRUE(refusing.listening()) << "cannot hold the abstract socket of " << display;
+    // The server listens on the socket file only, and writes its display
+    // number once it accepts clients.
+    ChildProcess server({"Xvfb", display, "-displayfd", "1", "-screen", "0", "1024x768x24",
+                         "-nolisten", "tcp", "-nolisten", "local"},
                         serverFolder.path(), {});
+    const auto deadline = std::chrono::steady_clock::now() + windowLimit;
+    while (server.running() && !server.standardOutput().ends_with('\n') &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(server.running() && server.standardOutput().ends_with('\n'))
+        << "Xvfb did not start: " << server.standardError();
+    ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment(display, configHome.path()));
+    // The game's first two tries are turned away; the next find the server.
+    for (int attempt = 1; attempt <= 2; ++attempt)
+        ASSERT_TRUE(refusing.refuseOne(game))
+            << "no try " << attempt << ": " << game.standardError();
+    refusing.stop();
     const std::optional<std::string> failure = closeOnceShown(game, display);
     EXPECT_FALSE(failure.has_value()) << *failure;
 }

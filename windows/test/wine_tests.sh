@@ -3,7 +3,7 @@
 # scripts/windows.sh test): the unit tests that apply to Windows, the headless
 # runner's frames and the tools' output against the Linux build's, and the
 # ZIP as a player meets it, unpacked into a folder whose name has a space and
-# a letter beyond ASCII: --paths, the real window with held keys and Escape,
+# a letter beyond ASCII: --paths, the real window with typed keys and Escape,
 # and the fatal report of a missing picture.
 #
 #   usage: wine_tests.sh ROOT GAME_BUILD ZIP LINUX_BUILD
@@ -197,14 +197,30 @@ else
   fail "--paths with a key map in $app_data\\tavrel printed: $paths"
 fi
 
-# The window: found by its title, given held keys, ended by Escape. The
-# board after a typed seed and a feed must be the headless runner's for the
-# same keys, in the canvas's colours.
-hold() {  # key
-  xdotool keydown "$1"
-  sleep 0.15  # a frame and more: the game reads held keys once every 50 ms
-  xdotool keyup "$1"
-  sleep 0.3
+# The window: found by its title, given keys, ended by Escape. The board
+# after a typed seed and a feed must be the headless runner's for the same
+# keys, in the canvas's colours.
+# import can wait without end for a window that has just gone: bounded.
+capture() {  # import's options and output
+  timeout 20 import -window "$window" "$@" 2>/dev/null
+}
+shown() {  # a digest of what the window shows; fails when it cannot be captured
+  capture -depth 8 rgb:- | md5sum
+  [[ "${PIPESTATUS[0]}" == 0 ]]
+}
+# A key pressed and let go at once: the game's next keyboard snapshot shows a
+# key that went down since the last one, however short the press. The next
+# key waits until the window shows that the game took this one (its picture
+# changed, or the game ended), so that each key comes in a snapshot of its own.
+press() {  # key
+  local before now deadline=$((SECONDS + 60))
+  before="$(shown)" || { fail "cannot capture the window before the key $1"; return 1; }
+  xdotool keydown "$1" keyup "$1"
+  while kill -0 "$game_pid" 2>/dev/null; do
+    now="$(shown)" && [[ "$now" != "$before" ]] && return 0
+    ((SECONDS < deadline)) || { fail "the game did not take the key $1"; return 1; }
+    sleep 0.05
+  done
 }
 printf '%s\n' - KEY_N 'input 123' - KEY_2 'shot fed.png' - >"$work/window.script"
 (cd "$work/frames-linux" && "$native/tools/demo/tavrel-demo" "$work/window.script")
@@ -213,19 +229,29 @@ game_pid=$!
 if window="$(timeout 60 xdotool search --sync --onlyvisible --name '^tavrel$' | head -1)" &&
   [[ -n "$window" ]]; then
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  sleep 0.5
+  # No key counts before the first frame, the board: wait until it is drawn.
+  deadline=$((SECONDS + 60))
+  until capture "$work/window-first.png" &&
+    canvas_colours "$work/window-first.png" | grep -v '^0 0 0$' >/dev/null; do
+    ((SECONDS < deadline)) || { fail "the window never showed the board"; break; }
+    sleep 0.05
+  done
   read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
   if [[ "$width x $height" == "300 x 450" ]]; then pass "the window is 300x450"
   else fail "the window is ${width}x$height, not 300x450"; fi
-  for key in n 1 2 3 Return 2; do hold "$key"; done
-  import -window "$window" "$work/window-fed.png" 2>/dev/null || true
-  if [[ -f "$work/window-fed.png" ]] &&
-    cmp -s <(canvas_colours "$work/window-fed.png") <(canvas_colours "$work/frames-linux/fed.png"); then
-    pass "typed seed 123 and a held feed show the headless runner's board"
-  else
-    fail "the window after seed 123 and a feed differs from the headless runner's board"
-  fi
-  hold Escape
+  for key in n 1 2 3 Return 2; do press "$key" || break; done
+  fed=false deadline=$((SECONDS + 60))
+  while ! $fed && ((SECONDS < deadline)) && kill -0 "$game_pid" 2>/dev/null; do
+    if capture "$work/window-fed.png" &&
+      cmp -s <(canvas_colours "$work/window-fed.png") <(canvas_colours "$work/frames-linux/fed.png"); then
+      fed=true
+    else
+      sleep 0.05
+    fi
+  done
+  if $fed; then pass "typed seed 123 and a feed show the headless runner's board"
+  else fail "the window after seed 123 and a feed differs from the headless runner's board"; fi
+  press Escape || true
   game_status=0
   wait "$game_pid" || game_status=$?
   if [[ "$game_status" == 0 ]]; then pass "Escape ends the game with status 0"
