@@ -2,7 +2,6 @@
 #include "app/entry.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "app/dx/dx.hpp"
 #include "app/dx/fatal_error.hpp"
+#include "app/error_report.hpp"
 #include "app/hints.hpp"
 #include "app/play_hooks.hpp"
 #include "app/played_game.hpp"
@@ -41,10 +41,6 @@ public:
     LibraryShutdownGuard(const LibraryShutdownGuard&) = delete;
     LibraryShutdownGuard& operator=(const LibraryShutdownGuard&) = delete;
 };
-
-void tellOnStandardError(const std::string& note) {
-    std::fprintf(stderr, "tavrel: %s\n", note.c_str());
-}
 
 }  // namespace
 
@@ -224,8 +220,7 @@ void runEntryRoutine(FrameDriver& driver) {
     auto game = std::make_unique<Tavrel>();
     // A picture the game does without costs only its frame; the player still
     // hears which one failed, and why.
-    for (const std::string& problem : game->pictureProblems)
-        std::fprintf(stderr, "tavrel: %s\n", problem.c_str());
+    for (const std::string& problem : game->pictureProblems) tellOnStandardError(problem);
     driver.start(*game);
 
     for (;;) {

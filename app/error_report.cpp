@@ -28,3 +28,7 @@ int reportFatalError(const FatalError& error, const MessageBoxShower& showMessag
     }
     return 1;
 }
+
+void tellOnStandardError(const std::string& note) {
+    std::fprintf(stderr, "tavrel: %s\n", note.c_str());
+}

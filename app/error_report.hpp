@@ -1,6 +1,7 @@
 // The report of a fatal error: "Type: message" and a line break, then the
 // error's detail on a line of its own when it has one; on standard error
-// always, and in a message box where the program's caller wants one.
+// always, and in a message box where the program's caller wants one. And the
+// one-line notes of the failures the game plays on through.
 #pragma once
 
 #include <functional>
@@ -24,3 +25,7 @@ using MessageBoxShower =
 // one is given and standard error is not a terminal, and says on standard
 // error when that box could not be shown. Returns exit status 1.
 int reportFatalError(const FatalError& error, const MessageBoxShower& showMessageBox);
+
+// A note for the player of something the game does without (a picture, a
+// file it could not keep): one line on standard error, "tavrel: NOTE".
+void tellOnStandardError(const std::string& note);

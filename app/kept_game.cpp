@@ -2,10 +2,10 @@
 // by a replay before it is offered.
 #include "app/kept_game.hpp"
 
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
+#include "app/error_report.hpp"
 #include "app/lines/move_line.hpp"
 #include "app/lines/written_number.hpp"
 #include "app/player_folder.hpp"
@@ -148,7 +148,7 @@ KeptGame::KeptGame(std::optional<fs::path> folder) {
                    failure + "); this game is not kept";
         file_.reset();
     }
-    std::fprintf(stderr, "tavrel: %s\n", refusal_.c_str());
+    tellOnStandardError(refusal_);
 }
 
 void KeptGame::keep(const PlayedGame& game, const GameState& board) {
@@ -163,7 +163,7 @@ void KeptGame::keep(const PlayedGame& game, const GameState& board) {
     }
     // Once, until a change is kept again: not in every frame of a long game.
     if (!failed_)
-        std::fprintf(stderr, "tavrel: cannot keep the game in progress in %s (%s)\n",
-                     files::utf8Of(*file_).c_str(), failure.c_str());
+        tellOnStandardError("cannot keep the game in progress in " + files::utf8Of(*file_) + " (" +
+                            failure + ")");
     failed_ = true;
 }

@@ -1,18 +1,13 @@
 // The keepers of the game in play, in the order they run.
 #include "app/play_hooks.hpp"
 
-#include <cstdio>
-
 #include "app/board_news.hpp"
 #include "app/dx/dx.hpp"
+#include "app/error_report.hpp"
 #include "app/records/game_log.hpp"
 #include "game/rules/commands.hpp"
 
 namespace {
-
-void tellOnStandardError(const std::string& note) {
-    std::fprintf(stderr, "tavrel: %s\n", note.c_str());
-}
 
 // The game a restart just ended: the moves between the line's restart before
 // last (or its start) and its last one.

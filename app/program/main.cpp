@@ -75,8 +75,7 @@ int printStatistics() {
         return 1;
     }
     const records::StatisticsReport report = records::reportStatistics(*folder);
-    for (const std::string& problem : report.problems)
-        std::fprintf(stderr, "tavrel: %s\n", problem.c_str());
+    for (const std::string& problem : report.problems) tellOnStandardError(problem);
     for (const std::string& line : report.lines) std::printf("%s\n", line.c_str());
     const int status = finishStandardOutput();
     return report.logUnreadable ? 1 : status;
@@ -91,7 +90,7 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
         std::string error;
         watchedLine = lineToWatch(*options.playSeed, options.playCommands, STDIN_FILENO, &error);
         if (!watchedLine) {
-            std::fprintf(stderr, "tavrel: %s\n", error.c_str());
+            tellOnStandardError(error);
             platform::tellPage("refused", error);
             return 1;
         }
@@ -105,11 +104,11 @@ int play(const LaunchOptions& options, MessageBoxShower* showBox,
     WelcomeNotes notes;
     const int scale = options.printPaths ? LaunchOptions::autoScale
                                          : windowScale(options, &notes.settingsProblem);
-    platform::installBackend(&backend->emplace(platform::WindowOptions{
-        .scale = scale,
-        .fullscreen = options.fullscreen,
-        .tell = [](const std::string& note) { std::fprintf(stderr, "tavrel: %s\n", note.c_str()); },
-        .earlyPictures = Tavrel::pictureFiles()}));
+    platform::installBackend(
+        &backend->emplace(platform::WindowOptions{.scale = scale,
+                                                  .fullscreen = options.fullscreen,
+                                                  .tell = tellOnStandardError,
+                                                  .earlyPictures = Tavrel::pictureFiles()}));
     const GameFiles files = useGameFiles(options.dataDir, platform::executableFolder());
     if (options.printPaths) {
         std::fputs(describeGameFiles(files).c_str(), stdout);

@@ -252,17 +252,23 @@ bool verifyRecord(const GameRecord& record, std::string* problem) {
     return true;
 }
 
+bool appendWholeLine(const std::filesystem::path& file, std::string_view line,
+                     std::string* failure) {
+    files::OutputFile output;
+    if (!output.open(files::utf8Of(file), files::OutputFile::Mode::append, failure)) return false;
+    if (!output.lockWaiting()) return refuse(failure, "cannot lock it");
+    std::string text;
+    const std::optional<char> last = output.lastByte();
+    if (last && *last != '\n') text += '\n';
+    text += line;
+    // One write of the whole line: with O_APPEND under the lock it lands
+    // after every line before it, never inside one.
+    return output.write(text, failure) && output.flush(failure);
+}
+
 bool appendRecord(const std::filesystem::path& log, const GameRecord& record,
                   std::string* failure) {
-    files::OutputFile file;
-    if (!file.open(files::utf8Of(log), files::OutputFile::Mode::append, failure)) return false;
-    if (!file.lockWaiting()) return refuse(failure, "cannot lock it");
-    std::string text = recordText(record);
-    const std::optional<char> last = file.lastByte();
-    if (last && *last != '\n') text.insert(text.begin(), '\n');
-    // One write of the whole record: with O_APPEND under the lock it lands
-    // after every record before it, never inside one.
-    return file.write(text, failure) && file.flush(failure);
+    return appendWholeLine(log, recordText(record), failure);
 }
 
 LogRead readGameLogText(std::string_view text) {

@@ -45,6 +45,13 @@ std::optional<GameRecord> parseRecord(std::string_view text, std::string* proble
 // only line commands and gives the record's moves, score and win.
 bool verifyRecord(const GameRecord& record, std::string* problem);
 
+// Appends a line of text, its line break included, to a file of such lines,
+// made when missing: one write under a lock, after a torn last line (a write
+// cut by a crash) is ended so that it stays a bad line of its own; then handed
+// to the disk. False with the reason when it cannot be kept.
+bool appendWholeLine(const std::filesystem::path& file, std::string_view line,
+                     std::string* failure);
+
 // Appends the record to the log, made when missing, and hands it to the disk.
 // Whole records under a lock: two games ending at once never mix their bytes.
 // A torn last record (a write cut by a crash) is ended first so that it stays

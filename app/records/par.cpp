@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/records/game_log.hpp"
 #include "platform/files/host.hpp"
 #include "platform/files/read_file.hpp"
-#include "platform/files/write_file.hpp"
 #include "solver/solver.hpp"
 
 namespace records {
@@ -76,16 +76,9 @@ std::optional<std::int64_t> ParBook::parOf(std::uint32_t seed) {
     known_[seed] = solution.finalScore;
     if (cache_) {
         // The cache is a convenience: a failed write costs only a search next time.
-        files::OutputFile file;
         std::string failure;
-        if (file.open(files::utf8Of(*cache_), files::OutputFile::Mode::append, &failure) &&
-            file.lockWaiting()) {
-            const std::optional<char> last = file.lastByte();
-            if (file.write(
-                    (last && *last != '\n' ? "\n" : "") + cacheLine(seed, solution.finalScore),
-                    &failure))
-                files::storeWrites();
-        }
+        if (appendWholeLine(*cache_, cacheLine(seed, solution.finalScore), &failure))
+            files::storeWrites();
     }
     return solution.finalScore;
 }
