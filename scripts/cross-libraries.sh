@@ -5,11 +5,15 @@
 # game uses (a window, the keyboard, the clock; PNG read by the game with libpng
 # and written through SDL2_image's own encoder; TrueType).
 #
-# Every function takes what it needs as arguments; the callers read only the
-# option lists below, which they extend with their platform's own.
+# Every function takes what it needs as arguments and keeps the rest to
+# itself (what cross_setup and cross_fetch_sources were given, for the
+# functions after them); the callers read only the option lists below, which
+# they extend with their platform's own, and what the functions print.
+#   cross_default_jobs                            prints the jobs a build takes
 #   cross_setup DEPS PREFIX JOBS BUILD_TYPE CMAKE...  once, before the others
 #   cross_fetch_sources SOURCES PACKAGE...        Debian's source trees
 #   cross_source_tree PACKAGE                     prints the tree of a fetched package
+#   cross_jobs                                    prints the jobs of a build now: JOBS, 1 in BESIDE
 #   cross_build_library NAME TREE OPTION...       one library (CMake)
 #   cross_build_libraries BESIDE SDL_OPTIONS_ARRAY IMAGE_OPTIONS_ARRAY TTF_OPTIONS_ARRAY STAMP...
 
@@ -33,19 +37,31 @@ cross_ttf_options=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBU
 # shellcheck disable=SC2034  # for the callers
 cross_png_options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DSKIP_INSTALL_PROGRAMS=ON)
 
+# One job a processor, at most 8 (the game's few dozen files gain little from
+# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
+# test command's).
+cross_default_jobs() {
+  local jobs="${TAVREL_JOBS:-$(nproc)}"
+  [[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
+  echo "$jobs"
+}
+
 # Where the libraries are built and installed, with how many jobs, CMake's
 # build type (Release, or MinSizeRel where every byte is downloaded) and which
 # CMake (the platform's wrapper, or cmake with its toolchain file).
-cross_deps="" cross_prefix="" cross_jobs=1 cross_build_type=Release cross_cmake=()
+cross_deps="" cross_prefix="" cross_job_count=1 cross_build_type=Release cross_cmake=()
 cross_setup() {  # deps prefix jobs build-type cmake...
-  cross_deps="$1" cross_prefix="$2" cross_jobs="$3" cross_build_type="$4"
+  cross_deps="$1" cross_prefix="$2" cross_job_count="$3" cross_build_type="$4"
   shift 4
   cross_cmake=("$@")
 }
+# How many jobs a build takes now: JOBS, and one in the command beside SDL2
+# (cross_build_libraries).
+cross_jobs() {
+  echo "$cross_job_count"
+}
 
 # Configures, builds and installs one library from its Debian source tree.
-# CROSS_JOBS in the environment overrides the jobs (the builds beside SDL2
-# take one).
 cross_build_library() {  # name source-tree cmake-options...
   local name="$1" tree="$2" log="$cross_deps/build/$1.log" start=$SECONDS
   shift 2
@@ -54,7 +70,7 @@ cross_build_library() {  # name source-tree cmake-options...
   { "${cross_cmake[@]}" -S "$tree" -B "$cross_deps/build/$name" -DCMAKE_BUILD_TYPE="$cross_build_type" \
     -DCMAKE_INSTALL_PREFIX="$cross_prefix" -DCMAKE_PREFIX_PATH="$cross_prefix" \
     -DCMAKE_FIND_ROOT_PATH="$cross_prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
-    cmake --build "$cross_deps/build/$name" -j"${CROSS_JOBS:-$cross_jobs}" &&
+    cmake --build "$cross_deps/build/$name" -j"$(cross_jobs)" &&
     cmake --install "$cross_deps/build/$name"; } \
     >"$log" 2>&1 || { echo "failed:"; tail -30 "$log"; return 1; }
   echo "$((SECONDS - start)) s"
@@ -93,7 +109,7 @@ cross_build_libraries() {  # beside sdl-options-array image-options-array ttf-op
   if [[ -f "$cross_deps/stamp" && "$(cat "$cross_deps/stamp")" == "$stamp" ]]; then return; fi
   rm -rf "$cross_deps"
   mkdir -p "$cross_deps/build"
-  CROSS_JOBS=1 "$beside" >"$cross_deps/build/beside.out" 2>&1 &
+  (cross_job_count=1 && "$beside") >"$cross_deps/build/beside.out" 2>&1 &
   pid=$!
   cross_build_library SDL2 "$(cross_source_tree libsdl2)" "${sdl[@]}"
   cross_build_library SDL2_image "$(cross_source_tree libsdl2-image)" "${image[@]}"

@@ -13,18 +13,16 @@ set -euo pipefail
 package="$1"
 dest="$2"
 
+# dpkg-source unpacks the trees. Before the lock below, which the installer
+# takes too; its messages go to standard error, beside the printed folder.
+"$(dirname "$0")/install-missing.sh" dpkg-dev >&2
+
 as_root=()
 [[ "$(id -u)" -eq 0 ]] || as_root=(sudo)
 
 # One apt at a time among the project's own scripts (apt's list lock does not wait).
 exec 9>"${TMPDIR:-/tmp}/tavrel-apt.lock"
 flock 9
-
-command -v dpkg-source >/dev/null || {
-  echo "Installing: dpkg-dev" >&2
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends dpkg-dev >&2
-}
 
 add_source_entries() {
   local list=/etc/apt/sources.list.d/tavrel-deb-src

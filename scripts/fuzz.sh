@@ -10,11 +10,14 @@ seconds="${1:-60}"
 targets=(keymap picture settings command_line move_line)
 share=$(( seconds / ${#targets[@]} > 0 ? seconds / ${#targets[@]} : 1 ))
 
+# The game's build, and clang with its libFuzzer and sanitizer run-times.
+scripts/setup.sh play
+scripts/install-missing.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DTAVREL_FUZZ=ON \
   -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-for target in "${targets[@]}"; do
-  cmake --build build/fuzz --target "tavrel_${target}_fuzz" -j"$(nproc)"
-done
+fuzzers=()
+for target in "${targets[@]}"; do fuzzers+=("tavrel_${target}_fuzz"); done
+cmake --build build/fuzz --target "${fuzzers[@]}" -j"${TAVREL_JOBS:-$(nproc)}"
 # Most targets write each input to a scratch file, many times faster in memory
 # than on a disk.
 if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then

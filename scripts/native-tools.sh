@@ -28,8 +28,7 @@ fi
 build="$PWD/build/native"
 echo "== building the Linux tools to compare with, in ${build#"$PWD/"}" >&2
 mkdir -p "$build"
-scripts/install-missing.sh g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev \
-  libsdl2-ttf-dev libpng-dev zlib1g-dev >&2
+scripts/setup.sh play >&2
 { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF -DTAVREL_BENCHMARKS=OFF &&
   cmake --build "$build" --target tavrel tavrel-demo tavrel-replay tavrel-solve -j"${TAVREL_JOBS:-$(nproc)}"; } \
   >"$build/build.log" 2>&1 || { tail -30 "$build/build.log" >&2; exit 1; }

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the game or the tests
-# still lack. Usage: scripts/setup.sh play|package|test
+# still lack. Usage: scripts/setup.sh [play | package | test]   (default: test)
 set -euo pipefail
 
-purpose="${1:-test}"
+purpose="test"
+[[ $# -eq 0 ]] || purpose="$1"
+case "$#:$purpose" in
+  [01]:play | [01]:package | [01]:test) ;;
+  *) echo "usage: $0 [play | package | test]" >&2; exit 2 ;;
+esac
 # xfonts-base: the X core fonts SDL's error message box draws its text with.
 # libpng-dev, zlib1g-dev: the pictures are checked with libpng and zlib directly.
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev

@@ -3,19 +3,20 @@
 # files, then builds and runs the tests.
 #
 #   scripts/test.sh          everything, as CI runs it: the plain build and its
-#                            tests (real windows under Xvfb), the Debian package
-#                            made from that build and checked by lintian, a
-#                            build under AddressSanitizer and
-#                            UndefinedBehaviorSanitizer, a bounded fuzzing run
-#                            of the file loaders and the text parsers, the web
-#                            build driven in headless Chromium, and the Windows
-#                            build run under wine
+#                            tests that need no window, the Debian package made
+#                            from that build and checked by lintian, a build
+#                            under AddressSanitizer and
+#                            UndefinedBehaviorSanitizer and all its tests (real
+#                            windows under Xvfb), a bounded fuzzing run of the
+#                            file loaders and the text parsers, the web build
+#                            driven in headless Chromium, and the Windows build
+#                            run under wine
 #   scripts/test.sh quick    the layout, the plain build and every one of its
 #                            tests that needs no window (the layer check among
 #                            them): no package, sanitizer, fuzzing, browser or wine
 #
 # TAVREL_JOBS: how many jobs the builds and the tests run at once (default:
-# one a processor).
+# one a processor). CI (set by .ci/run): a skipped test fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -85,13 +86,25 @@ trap stop_background EXIT
 
 scripts/setup.sh test
 
-run_suite() {  # build-folder ctest-option...
-  local build="$1"
+# Runs a build's tests. A test without a time limit of its own gets one, so a
+# hang fails that test instead of holding the run; generous for the sanitizer
+# build. Skipped tests are listed at the end, and fail the run under CI.
+run_tests() {  # build-folder command-prefix... -- ctest-option...
+  local build="$1" prefix=() status=0 skipped
   shift
-  # One X server of its own for the real-window tests, which run one at a time.
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"
+  while [[ "$1" != -- ]]; do prefix+=("$1"); shift; done
+  shift
+  "${prefix[@]}" ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$jobs" "$@" |
+    tee "$build/ctest.log" || status=$?
+  skipped="$(grep -E '^[[:space:]]+[0-9]+ - .+ \(Skipped\)$' "$build/ctest.log" || true)"
+  if [[ -n "$skipped" ]]; then
+    echo "==== SKIPPED: these tests of $build did not run:"$'\n'"$skipped" >&2
+    [[ -z "${CI:-}" ]] || { echo "$0: a test skipped under CI fails the run" >&2; status=1; }
+  fi
+  return "$status"
 }
+# One X server of its own for the real-window tests, which run one at a time.
+in_xvfb=(xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp")
 
 if [[ "$mode" == all ]]; then
   start_in_background web_libraries scripts/web.sh libraries
@@ -99,7 +112,7 @@ if [[ "$mode" == all ]]; then
 fi
 
 step "layout (.clang-format; clang-format -i FILE fixes it)"
-git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
+scripts/source-files.sh | xargs -0 clang-format --dry-run --Werror
 
 step "shell scripts (shellcheck)"
 # Every shell script of the tree, tracked or new: by its name or its first line.
@@ -112,11 +125,20 @@ while IFS= read -r -d '' file; do
 done < <(git ls-files -z --cached --others --exclude-standard)
 shellcheck --external-sources "${shell_scripts[@]}"
 
+step "Python scripts (syntax)"
+python_scripts=()
+while IFS= read -r -d '' file; do
+  [[ ! -f "$file" ]] || python_scripts+=("$file")
+done < <(git ls-files -z --cached --others --exclude-standard -- '*.py')
+# Compiled into the build folder, never beside the sources.
+((${#python_scripts[@]} == 0)) ||
+  PYTHONPYCACHEPREFIX="$root/build/pycache" python3 -m py_compile "${python_scripts[@]}"
+
 if [[ "$mode" == quick ]]; then
   step "plain build"
   scripts/package.sh --build-only build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
   step "the plain build's tests that need no window"
-  ctest --test-dir build/test --output-on-failure -j"$jobs" -LE window
+  run_tests build/test -- -LE window
   step "the quick tests passed"
   keep_timing
   exit 0
@@ -126,17 +148,18 @@ step "plain build and the Debian package made from it"
 scripts/package.sh build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Infos and pedantic hints are shown; an error or a warning fails the run.
 lintian --display-info --pedantic --fail-on error,warning build/test/tavrel_*.deb
-step "the plain build's tests"
-run_suite build/test
+# The real-window tests run once, on the sanitizer build below.
+step "the plain build's tests that need no window"
+run_tests build/test -- -LE window
 
 step "AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=ON -DTAVREL_BENCHMARKS=OFF >/dev/null
 cmake --build build/sanitize -j"$jobs"
-# The real-window tests run once, on the plain build.
+step "the sanitizer build's tests, real windows under Xvfb among them"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-  ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -LE window
+  run_tests build/sanitize "${in_xvfb[@]}" --
 
 step "fuzzing the file loaders and the text parsers"
 scripts/fuzz.sh 60

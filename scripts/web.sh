@@ -27,12 +27,6 @@ esac
 
 web="$root/build/web"
 site="$web/site"
-# One job a processor, at most 8 (the game's few dozen files gain little from
-# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
-# test command's).
-jobs="${TAVREL_JOBS:-$(nproc)}"
-[[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
-
 install_missing() {
   # cmake, make, pkg-config: the builds; dpkg-dev: the Debian sources;
   # fonts-dejavu-core: the font the game writes with, shipped in the data.
@@ -53,6 +47,7 @@ prefix="$deps/install"
 
 # The libraries' build, shared with the Windows build.
 source scripts/cross-libraries.sh
+jobs="$(cross_default_jobs)"
 # Built for size: the page downloads every byte of them.
 cross_setup "$deps" "$prefix" "$jobs" MinSizeRel emcmake cmake
 
@@ -64,7 +59,7 @@ build_zlib() {  # source-tree
   rm -rf "$tree"
   cp -a "$1" "$tree"
   (cd "$tree" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j"${CROSS_JOBS:-$jobs}" libz.a && emmake make install) >"$log" 2>&1 ||
+    emmake make -j"$(cross_jobs)" libz.a && emmake make install) >"$log" 2>&1 ||
     { echo "failed:"; tail -30 "$log"; return 1; }
   echo "$((SECONDS - start)) s"
 }
@@ -114,18 +109,32 @@ build_site() {
   echo "The site is in ${site#"$root/"}/: serve that folder from any static host."
 }
 
-# The check of the waits catches a lost one: a program that waits through
-# indirect calls passes it built by the game's rule, and fails it built with
-# indirect calls ignored.
+# The check of the waits catches a lost one: a program that waits through a
+# virtual call and a std::function passes it built by the game's rule, and
+# fails it built with indirect calls ignored, naming the functions of both
+# ways; a wasm it cannot read is said as such, never taken for a finding.
 check_the_wait_check() {
   echo "== the check of the waits, on a program that loses them"
-  local game="$web/game" status=0
-  cmake --build "$game" --target tavrel_waits_kept tavrel_waits_lost -j"$jobs"
-  python3 web/check_waits.py "$game/tests/web/tavrel_waits_kept.wasm" \
-    "$game/tests/web/tavrel_waits_kept.js.symbols"
-  python3 web/check_waits.py "$game/tests/web/tavrel_waits_lost.wasm" \
-    "$game/tests/web/tavrel_waits_lost.js.symbols" || status=$?
-  ((status == 1)) || { echo "$0: the check of the waits missed the lost ones (status $status)" >&2; return 1; }
+  local programs="$web/game/tests/web" status=0 output name
+  cmake --build "$web/game" --target tavrel_waits_kept tavrel_waits_lost -j"$jobs"
+  python3 web/check_waits.py "$programs/tavrel_waits_kept.wasm" \
+    "$programs/tavrel_waits_kept.js.symbols"
+  output="$(python3 web/check_waits.py "$programs/tavrel_waits_lost.wasm" \
+    "$programs/tavrel_waits_lost.js.symbols" 2>&1)" || status=$?
+  echo "$output"
+  ((status == 1)) || { echo "$0: the check of the waits ended with status $status, not 1" >&2; return 1; }
+  for name in 'runFrame(Driver&)' 'runLater('; do
+    grep -qF "check_waits: not instrumented, yet it can wait: $name" <<<"$output" ||
+      { echo "$0: the check of the waits missed the lost wait in $name" >&2; return 1; }
+  done
+  head -c 100 "$programs/tavrel_waits_kept.wasm" >"$programs/tavrel_waits_cut.wasm"
+  status=0
+  output="$(python3 web/check_waits.py "$programs/tavrel_waits_cut.wasm" \
+    "$programs/tavrel_waits_kept.js.symbols" 2>&1)" || status=$?
+  if ((status != 2)) || ! grep -qF "$programs/tavrel_waits_cut.wasm" <<<"$output"; then
+    echo "$0: on a cut wasm the check of the waits said (status $status): $output" >&2
+    return 1
+  fi
 }
 
 browser_test() {
@@ -142,6 +151,9 @@ browser_test() {
     cp web/test/package.json web/test/package-lock.json "$driver/"
     (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
   fi
+  echo "== the page's scripts (syntax)"
+  local script
+  for script in web/*.js web/test/*.js; do node --check "$script"; done
   echo "== browser test"
   # Its figures are kept in build/web/figures.json for scripts/figures.sh.
   NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" \

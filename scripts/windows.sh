@@ -23,12 +23,6 @@ case "$mode" in
 esac
 
 windows="$root/build/windows"
-# One job a processor, at most 8 (the game's few dozen files gain little from
-# more, and the machine may be shared), unless TAVREL_JOBS says otherwise (the
-# test command's).
-jobs="${TAVREL_JOBS:-$(nproc)}"
-[[ -n "${TAVREL_JOBS:-}" ]] || ((jobs <= 8)) || jobs=8
-
 # What the libraries and the game's build need, installed first.
 install_missing() {
   # cmake, make: the builds; dpkg-dev: the Debian sources; fonts-dejavu-core:
@@ -66,8 +60,10 @@ deps="$windows/deps"
 prefix="$deps/install"
 # The libraries' build, shared with the web build.
 source scripts/cross-libraries.sh
-cross_setup "$deps" "$prefix" "$jobs" Release cmake -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" \
-  -DTAVREL_WINDOWS_DEPS="$prefix"
+jobs="$(cross_default_jobs)"
+# CMake for Windows, for the libraries and the game alike.
+windows_cmake=(cmake -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" -DTAVREL_WINDOWS_DEPS="$prefix")
+cross_setup "$deps" "$prefix" "$jobs" Release "${windows_cmake[@]}"
 
 # Windows draws through its own GDI: no Direct3D, DirectX, XInput or Vulkan,
 # and no SDL_Renderer (the game draws on the window's surface).
@@ -121,7 +117,7 @@ build_game() {
     # finds it on the PATH when the tests run.
     emulator=(-DCMAKE_CROSSCOMPILING_EMULATOR=wine)
   fi
-  "${cross_cmake[@]}" -S . -B "$game" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS="$tests" \
+  "${windows_cmake[@]}" -S . -B "$game" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS="$tests" \
     -DTAVREL_BENCHMARKS=OFF "${emulator[@]}" >"$windows/game.log" 2>&1 ||
     { tail -30 "$windows/game.log"; return 1; }
   cmake --build "$game" -j"$jobs"

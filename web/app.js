@@ -55,13 +55,15 @@
   if (!('serviceWorker' in navigator)) return;
 
   // Which build the page runs, told by the service worker that serves it:
-  // a build other than the last one seen has come since the last start.
+  // a build other than the last one seen has come since the last start. Kept
+  // by the worker's scope, as another copy of the site on this host keeps its own.
   navigator.serviceWorker.addEventListener('message', (event) => {
     if (event.data?.build === undefined) return;
+    const key = `tavrel-build ${event.data.scope}`;
     let last = null;
     try {
-      last = window.localStorage.getItem('tavrel-build');
-      window.localStorage.setItem('tavrel-build', event.data.build);
+      last = window.localStorage.getItem(key);
+      window.localStorage.setItem(key, event.data.build);
     } catch {
       return;  // no storage (a private window of some browsers): nothing to compare
     }

@@ -9,11 +9,11 @@ std::function, function pointers) of a matching type to any function in the
 table, and through exceptions' invoke_* imports, which call back into the
 table. Names play no part; the symbol map only names the findings.
 
-    check_waits.py WASM SYMBOL_MAP [--list FILE]
+    check_waits.py WASM SYMBOL_MAP
 
---list writes the names of those functions, one a line, in the form
-ASYNCIFY_ONLY reads. Exit status 1 when a function that can wait is not
-instrumented, 2 on a wasm it cannot read.
+Exit status 1 when a function that can wait is not instrumented (each named on
+a line of its own), 2 on an input it cannot read or check, saying which and
+why.
 """
 import re
 import subprocess
@@ -48,19 +48,30 @@ def signature(text):
     return params + '=>' + results
 
 
-def main(argv):
-    if len(argv) not in (3, 5) or (len(argv) == 5 and argv[3] != '--list'):
-        print(__doc__.strip().split('\n\n')[2].strip(), file=sys.stderr)
-        return 2
-    wasm, symbol_map = argv[1], argv[2]
+class Unreadable(Exception):
+    """An input the check cannot read: the message says which and why."""
+
+
+def disassemble(wasm):
+    try:
+        run = subprocess.run(['wasm-dis', wasm], capture_output=True, text=True)
+    except OSError as error:
+        raise Unreadable(f'cannot run wasm-dis on {wasm}: {error}') from error
+    if run.returncode != 0:
+        said = run.stderr.strip().splitlines()
+        raise Unreadable(f'wasm-dis cannot read {wasm} (status {run.returncode})'
+                         + (f': {said[-1]}' if said else ''))
+    return run.stdout
+
+
+def check(wasm, symbol_map):
     names = {}
     with open(symbol_map, encoding='utf-8') as lines:
         for line in lines:
             index, _, name = line.rstrip('\n').partition(':')
             if index.isdigit():
                 names[int(index)] = unescape(name)
-    text = subprocess.run(['wasm-dis', wasm], check=True, capture_output=True,
-                          text=True).stdout
+    text = disassemble(wasm)
 
     types = {}  # type name -> signature
     imports = []  # (wasm-dis name, signature) in index order
@@ -78,8 +89,7 @@ def main(argv):
         elif line.startswith(' (elem '):
             offset = re.match(r' \(elem (?:\(table \$\S+\) )?\(i32\.const (\d+)\)(.*)$', line)
             if not offset:
-                print(f'check_waits: a table segment it cannot read: {line[:80]}', file=sys.stderr)
-                return 2
+                raise Unreadable(f'{wasm}: a table segment it cannot read: {line[:80]}')
             entries = re.findall(r'\$(?:fimport\$)?\d+', offset.group(2))
             for position, entry in enumerate(entries):
                 table[int(offset.group(1)) + position] = entry
@@ -92,8 +102,7 @@ def main(argv):
         else:
             current = None
     if not bodies or not names:
-        print(f'check_waits: no functions read from {wasm} and {symbol_map}', file=sys.stderr)
-        return 2
+        raise Unreadable(f'no functions read from {wasm} and {symbol_map}')
 
     # wasm-dis numbers the imports apart; the symbol map counts them first.
     count = len(imports)
@@ -117,8 +126,7 @@ def main(argv):
     pausing = {i for i, _ in enumerate(imports)
                if name_of(i) in PAUSING_IMPORTS or name_of(i).startswith('__asyncjs__')}
     if not pausing:
-        print('check_waits: the wasm imports nothing that pauses: no wait to check', file=sys.stderr)
-        return 2
+        raise Unreadable(f'{wasm} imports nothing that pauses: no wait to check')
 
     # Who may call whom, indirect calls by type.
     calls = {}
@@ -167,21 +175,33 @@ def main(argv):
             found = re.search(r'\(global\.set (\$\S+)', '\n'.join(lines))
             state = found and found.group(1)
     if not state:
-        print('check_waits: the wasm has no Asyncify (no asyncify_start_unwind)', file=sys.stderr)
-        return 2
+        raise Unreadable(f'{wasm} has no Asyncify (no asyncify_start_unwind)')
     uses_state = re.compile(r'\(global\.(?:get|set) ' + re.escape(state) + r'\)')
     missed = sorted(name_of(f) for f in may_wait
                     if not any(uses_state.search(line) for line in functions[f][1]))
 
-    if len(argv) == 5:
-        with open(argv[4], 'w', encoding='utf-8') as out:
-            for name in sorted(name_of(f) for f in may_wait):
-                out.write(name + '\n')
     print(f'check_waits: {len(may_wait)} of {len(functions)} functions can be on the stack '
           f'during a wait; {len(may_wait) - len(missed)} of them are instrumented')
     for name in missed:
         print(f'check_waits: not instrumented, yet it can wait: {name}')
     return 1 if missed else 0
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.strip().split('\n\n')[2].strip(), file=sys.stderr)
+        return 2
+    wasm, symbol_map = argv[1], argv[2]
+    try:
+        return check(wasm, symbol_map)
+    except Unreadable as error:
+        print(f'check_waits: {error}', file=sys.stderr)
+    except (OSError, UnicodeDecodeError) as error:
+        print(f'check_waits: cannot read {wasm} and {symbol_map}: {error}', file=sys.stderr)
+    except Exception as error:  # a wasm of a shape it does not know
+        print(f'check_waits: cannot check {wasm} with {symbol_map}: '
+              f'{type(error).__name__}: {error}', file=sys.stderr)
+    return 2
 
 
 if __name__ == '__main__':

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes SITE/service-worker.js: web/service_worker.js headed by what it keeps,
-# every file of SITE with its SHA-256 and a cache named after all of them, so
+# every file of SITE with its SHA-256 and a build named after all of them, so
 # any changed byte makes a new build that browsers take whole.
 #
 #   web/write_service_worker.sh SITE_FOLDER

@@ -874,17 +874,8 @@ TEST(HostileInputs, TheKeptGameIsSetAsideWhenItIsNoneAndTheGameGoesOn) {
 }
 
 TEST(HostileInputs, AFolderOrDiskThatTakesNothingLosesNothingKept) {
-    if (unprivilegedPrefix() == "-")
-        GTEST_SKIP() << "root cannot give up writing every folder here";
     const std::string cannotKeep = "tavrel: cannot keep the game in progress in ";
-    expectRows({
-        {"$XDG_DATA_HOME/tavrel/",
-         "a read-only folder",
-         keptGameSetUp + R"(printf "$good" >"$KEPT"; chmod 0555 "${KEPT%/*}"
-            script=moves.script told='cannot keep' prefix="$UNPRIVILEGED")" +
-             keptGameRun,
-         0,
-         {cannotKeep, "(Permission denied)\n", "told 1 times", "kept as it was"}},
+    std::vector<Row> rows = {
         {"$XDG_DATA_HOME/tavrel/game.txt",
          "a full disk",
          keptGameSetUp + R"(printf "$good" >"$KEPT"
@@ -892,14 +883,26 @@ TEST(HostileInputs, AFolderOrDiskThatTakesNothingLosesNothingKept) {
              keptGameRun,
          0,
          {cannotKeep, "(File too large)\n", "told 1 times", "kept as it was"}},
-        {"$XDG_DATA_HOME/tavrel/game.txt",
-         "unreadable",
-         keptGameSetUp + R"(printf "$good" >"$KEPT"; chmod 0 "$KEPT"
+    };
+    // Root writes and reads every folder and file: these need it given up.
+    if (unprivilegedPrefix() != "-") {
+        rows.push_back({"$XDG_DATA_HOME/tavrel/",
+                        "a read-only folder",
+                        keptGameSetUp + R"(printf "$good" >"$KEPT"; chmod 0555 "${KEPT%/*}"
+            script=moves.script told='cannot keep' prefix="$UNPRIVILEGED")" +
+                            keptGameRun,
+                        0,
+                        {cannotKeep, "(Permission denied)\n", "told 1 times", "kept as it was"}});
+        rows.push_back(
+            {"$XDG_DATA_HOME/tavrel/game.txt",
+             "unreadable",
+             keptGameSetUp + R"(printf "$good" >"$KEPT"; chmod 0 "$KEPT"
             script=move.script told='cannot be continued' prefix="$UNPRIVILEGED")" +
-             keptGameRun,
-         0,
-         {"cannot be continued (Permission denied); it is now ", "told 1 times", "set aside"}},
-    });
+                 keptGameRun,
+             0,
+             {"cannot be continued (Permission denied); it is now ", "told 1 times", "set aside"}});
+    }
+    expectRows(rows);
 }
 
 // The games log when a game ends: a log that cannot take the record is said

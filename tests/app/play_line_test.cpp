@@ -257,8 +257,9 @@ TEST(KeptGame, OneThatDoesNotReplayIsRefusedAndSetAsideOnce) {
 }
 
 // tavrel-demo plays thousands of random moves and restarts, keeping the game
-// after each, and is killed at a random moment: what the file holds is always
-// the whole game after some number of the moves, never a torn one.
+// after each, and is killed at a random moment once it has kept one: what the
+// file holds is always the whole game after some number of the moves, never a
+// torn one.
 TEST(KeptGame, AKillAtAnyMomentLeavesTheGameBeforeOrAfterAMove) {
     const PlayFolder folder;
     std::mt19937 random(std::random_device{}());
@@ -283,13 +284,17 @@ TEST(KeptGame, AKillAtAnyMomentLeavesTheGameBeforeOrAfterAMove) {
         const fs::path kept = data.path() / "tavrel" / "game.txt";
         testsupport::ChildProcess demo({TAVREL_DEMO_PATH, "moves.script", "--timedemo"},
                                        folder.path(), {{"XDG_DATA_HOME", data.path().string()}});
-        // Any moment of the play: from its first kept move to its end.
+        // Any moment of the play from its first kept move on: so every trial
+        // has a kept game to read.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(kept) && demo.running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto moment = std::chrono::milliseconds(random() % 3000);
         std::this_thread::sleep_for(moment);
         ::kill(demo.pid(), SIGKILL);
         demo.finishWithin(std::chrono::seconds(60));
-        SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " ms");
-        if (!fs::exists(kept)) continue;  // killed before its first move
+        SCOPED_TRACE("killed " + std::to_string(moment.count()) + " ms after its first kept move");
+        ASSERT_TRUE(fs::exists(kept)) << "no game kept:\n" << demo.standardError();
         std::string why;
         const auto game = parseKeptGame(testsupport::slurp(kept), &why);
         ASSERT_TRUE(game) << why;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails on an include or a link that goes against the layer table
-# (tests/layers/layers.txt), on a source file, an included file or a target
-# that the table does not place, and when docs/architecture.md does not show
-# the table as it stands.
+# (tests/layers/layers.txt), on a source file, an included file, a target, a
+# system header or a library that the table does not place, and when
+# docs/architecture.md does not show the table as it stands.
 #
 #   check_layers.sh SOURCE_DIR LINKS_FILE   the check (LINKS_FILE: what CMake
 #                                           wrote to BUILD/layers/links.txt)
@@ -32,7 +32,7 @@ complain() {
 }
 
 # The table: layer rows, then the rows of the system's headers and libraries.
-layers=()
+layers=() systems=()
 declare -A targets_of=() files_of=() uses_of=() headers_of=() libraries_of=()
 trim() { local text="$1"; text="${text#"${text%%[![:space:]]*}"}"; echo "${text%"${text##*[![:space:]]}"}"; }
 [[ -f "$table" ]] || { echo "layers: no table at $table"; exit 1; }
@@ -49,6 +49,7 @@ while IFS= read -r row; do
       [[ "${uses_of[$name]}" == - ]] && uses_of[$name]=""
       ;;
     3)
+      systems+=("$name")
       headers_of[$name]="$(trim "${fields[1]}")"
       libraries_of[$name]="$(trim "${fields[2]}")"
       [[ "${libraries_of[$name]}" == - ]] && libraries_of[$name]=""
@@ -57,6 +58,7 @@ while IFS= read -r row; do
   esac
 done <"$table"
 ((${#layers[@]} > 0)) || complain "$table holds no layers"
+[[ -n "${headers_of[std]+set}" ]] || complain "$table has no std row"
 for layer in "${layers[@]}"; do
   for used in ${uses_of[$layer]}; do
     [[ "$used" == "*" || -n "${files_of[$used]+set}" || -n "${headers_of[$used]+set}" ]] ||
@@ -87,6 +89,14 @@ document_table() {
     printf '| %s | %s | %s | %s |\n' "$layer" "$targets" \
       "$(code_list "${files_of[$layer]}")" \
       "${list// /, }"
+  done
+  echo
+  echo "| System | Headers | Libraries |"
+  echo "|---|---|---|"
+  local system libraries
+  for system in "${systems[@]}"; do
+    libraries="$(code_list "${libraries_of[$system]}")"
+    printf '| %s | %s | %s |\n' "$system" "$(code_list "${headers_of[$system]}")" "${libraries:-none}"
   done
 }
 if [[ "$print_table" == yes ]]; then
@@ -127,16 +137,17 @@ layer_of_file() {  # path
 }
 
 allowed() {  # user used
-  [[ "$1" == "$2" || "${uses_of[$1]}" == "*" || " ${uses_of[$1]} " == *" $2 "* ]]
+  [[ "$1" == "$2" || "$2" == std || "${uses_of[$1]}" == "*" || " ${uses_of[$1]} " == *" $2 "* ]]
 }
 
-# The system header or library kind (sdl, os) that a name is one of, if any.
+# The row of the system's headers or libraries (std, sdl, os...) that a name
+# fits, the first in the table's order; nothing when it fits none.
 system_kind() {  # headers|libraries name
   local kind pattern
   local -n patterns="${1}_of"
-  for kind in "${!headers_of[@]}"; do
+  for kind in "${systems[@]}"; do
     for pattern in ${patterns[$kind]}; do
-      # shellcheck disable=SC2053  # the pattern is a glob
+      # shellcheck disable=SC2053  # the pattern is a glob (extended, in [[ ]])
       [[ "$2" == $pattern ]] && { echo "$kind"; return; }
     done
   done
@@ -160,10 +171,8 @@ git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "layers: $src is n
 # Every C and C++ file, tracked or new; files they include join the queue.
 queue=()
 while IFS= read -r -d '' file; do
-  [[ -f "$file" ]] && queue+=("$file")
-done < <(git ls-files -z --cached --others --exclude-standard -- \
-  '*.c' '*.cc' '*.cpp' '*.cxx' '*.c++' '*.h' '*.hh' '*.hpp' '*.hxx' '*.h++' \
-  '*.ipp' '*.inl' '*.tpp' '*.tcc' '*.ixx' '*.cppm' '*.inc')
+  queue+=("$file")
+done < <(scripts/source-files.sh)
 ((${#queue[@]} > 50)) || complain "only ${#queue[@]} source files found under $src"
 
 declare -A seen=()
@@ -176,7 +185,6 @@ for ((next = 0; next < ${#queue[@]}; next++)); do
     complain "$file is in no layer of the table"
     continue
   fi
-  [[ "${uses_of[$user]}" == "*" ]] && continue
   while IFS=: read -r line text; do
     where="$file:$line: the $user layer"
     if [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
@@ -193,8 +201,11 @@ for ((next = 0; next < ${#queue[@]}; next++)); do
       name="${BASH_REMATCH[1]}"
       if ! included="$(normal_path "$name")" || [[ ! -f "$included" ]]; then
         kind="$(system_kind headers "$name")"
-        [[ -z "$kind" ]] || allowed "$user" "$kind" ||
+        if [[ -z "$kind" ]]; then
+          complain "$where includes <$name>, a system header of no row of the table"
+        elif ! allowed "$user" "$kind"; then
           complain "$where includes <$name>, a $kind header it may not use"
+        fi
         continue
       fi
     else
@@ -248,7 +259,6 @@ while IFS='|' read -r target folder dependencies sources; do
     complain "the target $target ($(relative_folder "$folder")) is in no layer of the table"
     continue
   fi
-  [[ "${uses_of[$user]}" == "*" ]] && continue
   # Generator expressions ($<...:name>) count with the names they hold.
   read -r -a names <<<"$(sed -E 's/\$<[A-Za-z_]+:/ /g; s/[>,;]/ /g' <<<"$dependencies")"
   for dependency in "${names[@]}"; do
@@ -258,8 +268,11 @@ while IFS='|' read -r target folder dependencies sources; do
         complain "the target $target ($user) links $dependency of the $used layer"
     else
       kind="$(system_kind libraries "$dependency")"
-      [[ -z "$kind" ]] || allowed "$user" "$kind" ||
+      if [[ -z "$kind" ]]; then
+        complain "the target $target ($user) links $dependency, a library of no row of the table"
+      elif ! allowed "$user" "$kind"; then
         complain "the target $target ($user) links $dependency, a $kind library it may not use"
+      fi
     fi
   done
   for source in $sources; do

@@ -21,11 +21,14 @@ __attribute__((noinline)) void runFrame(Driver& driver) { driver.frame(); }
 __attribute__((noinline)) void runLater(const std::function<void()>& later) { later(); }
 
 int main(int argc, char**) {
+    std::function<void()> later = [] { emscripten_sleep(1); };
+    if (argc > 2) later = [] { std::puts("later"); };
+    // Called while `later` lives, runFrame is reached through an exception's
+    // invoke and stays a function of its own; called before, Binaryen inlines
+    // it into main, which waits anyway, and the lost virtual call is not seen.
     Waiter waiter;
     Printer printer;
     runFrame(argc > 1 ? static_cast<Driver&>(printer) : waiter);
-    std::function<void()> later = [] { emscripten_sleep(1); };
-    if (argc > 2) later = [] { std::puts("later"); };
     runLater(later);
     return 0;
 }

@@ -15,7 +15,9 @@
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT [FIGURES_JSON]
 //
-// TAVREL_BROWSER_TEST_ONLY=TEXT runs only the checks whose names hold TEXT.
+// TAVREL_BROWSER_TEST_ONLY=TEXT runs only the checks whose names hold TEXT (and
+// fails when no name does), TAVREL_CHROMIUM=PROGRAM drives that Chromium and
+// TAVREL_BROWSER_TEST_STACK=1 prints the stack of a failed check.
 'use strict';
 
 const childProcess = require('child_process');
@@ -42,6 +44,8 @@ const boardWidth = 300;
 const boardHeight = 450;
 // Not the server's root: the page must find its files relative to itself.
 const sitePath = '/games/tavrel/';
+// Where a check puts a second copy of the site on the same host.
+const copyPath = '/copy/tavrel/';
 // The seed entry's field is drawn in this colour at this spot.
 const entryField = { x: 81, y: 261, colour: 0x203050 };
 // A seed and a line of moves that all change the board (feeds, pops, a
@@ -58,9 +62,10 @@ const contentTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// What the server serves: the site's folder, or another build of it; or no
-// answer at all, as with the network gone.
-const served = { folder: siteFolder, reachable: true, asked: [] };
+// What the server serves: the site's folder, or another build of it, and
+// under copyPath the folder of `copy` when a check sets one; or no answer at
+// all, as with the network gone.
+const served = { folder: siteFolder, copy: null, reachable: true, asked: [] };
 
 function serveSite() {
   const server = http.createServer((request, response) => {
@@ -69,14 +74,16 @@ function serveSite() {
       return;
     }
     const { pathname } = new URL(request.url, 'http://127.0.0.1');
-    const name = pathname === sitePath ? 'index.html' : pathname.slice(sitePath.length);
+    const [base, folder] = served.copy !== null && pathname.startsWith(copyPath)
+      ? [copyPath, served.copy] : [sitePath, served.folder];
+    const name = pathname === base ? 'index.html' : pathname.slice(base.length);
     const type = contentTypes[path.extname(name)];
     served.asked.push(name);
-    if (!pathname.startsWith(sitePath) || name.includes('/') || !type) {
+    if (!pathname.startsWith(base) || name.includes('/') || !type) {
       response.writeHead(404).end();
       return;
     }
-    fs.readFile(path.join(served.folder, name), (error, body) => {
+    fs.readFile(path.join(folder, name), (error, body) => {
       if (error) {
         response.writeHead(404).end();
       } else {
@@ -879,6 +886,38 @@ const checks = [
       served.reachable = true;
     }
   }],
+  ['two builds under two paths of one host both play offline, each its own version', async (page) => {
+    const copy = rebuiltSite();
+    const copyUrl = new URL(copyPath, siteUrl).href;
+    served.copy = copy;
+    // Each site's page, served by its own worker, telling of no new version.
+    const visit = async (url, folder) => {
+      await page.goto(url, { waitUntil: 'commit' });
+      await waitForFirstFrame(page);
+      await waitForServiceWorker(page);
+      await page.waitForFunction((build) => document.documentElement.dataset.build === build,
+                                 buildName(folder), { timeout: 30000 });
+      const note = await page.locator('#app-note').textContent();
+      check(!note.includes('new version'), `${url} says: ${note}`);
+    };
+    try {
+      await visit(siteUrl, siteFolder);
+      await visit(copyUrl, copy);
+      const kept = await page.evaluate(() => caches.keys());
+      check(kept.length === 2, `the caches kept: ${kept.join(', ')}`);
+      served.reachable = false;
+      await page.context().setOffline(true);
+      await visit(siteUrl, siteFolder);
+      await typeSeed(page, seed);
+      await pressForFrames(page, 'Numpad2');
+      expectSameFrame(await canvasFrame(page), headlessFrame(seedAndKeys(['2'])));
+      await visit(copyUrl, copy);
+    } finally {
+      served.reachable = true;
+      served.copy = null;
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  }],
   ['a rebuilt site is taken whole at the next start, and never in part', async (page) => {
     const context = page.context();
     const rebuilt = rebuiltSite();
@@ -928,7 +967,8 @@ const checks = [
       const stale = await filesServedOtherThan(next, rebuilt);
       check(stale.length === 0, `the next start served the old ${stale.join(', ')}`);
       const kept = await next.evaluate(() => caches.keys());
-      check(kept.length === 1 && kept[0] === name, `the caches kept: ${kept.join(', ')}`);
+      check(kept.length === 1 && kept[0] === `${siteUrl} ${name}`,
+            `the caches kept: ${kept.join(', ')}`);
       check((await next.locator('#app-note').textContent()).includes('a new version'),
             'the page does not say that a new version started');
       const before = await canvasFrame(next);
@@ -1455,7 +1495,8 @@ async function main() {
   console.log(printedFigures(measured));
   if (figuresFile) fs.writeFileSync(figuresFile, `${JSON.stringify(measured, null, 2)}\n`);
   console.log(`browser: ${passed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
+  if (passed + failed === 0) console.log(`no check's name holds "${only}"`);
+  process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
 }
 
 main().catch((error) => {
