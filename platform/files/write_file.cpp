@@ -44,11 +44,12 @@ bool OutputFile::open(const std::string& path, Mode mode, std::string* failure) 
         ::_wopen(pathFromUtf8(path).wstring().c_str(), flags, _S_IREAD | _S_IWRITE);
     if (descriptor < 0) return fail(failure, std::strerror(errno));
     struct _stat64 status {};
-    if (::_fstat64(descriptor, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+    const bool statted = ::_fstat64(descriptor, &status) == 0;
+    if (!statted || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        // A failed look says its own reason, not the empty status's type.
         const int cause = errno;
-        const bool regular = (status.st_mode & _S_IFMT) == _S_IFREG;
         ::_close(descriptor);
-        return fail(failure, regular ? std::strerror(cause) : "not a regular file");
+        return fail(failure, statted ? "not a regular file" : std::strerror(cause));
     }
     if (mode == Mode::replace && ::_chsize_s(descriptor, 0) != 0) {
         const int cause = errno;
@@ -108,10 +109,12 @@ bool OutputFile::open(const std::string& path, Mode mode, std::string* failure) 
     const int descriptor = ::open(path.c_str(), flags, 0666);
     if (descriptor < 0) return fail(failure, std::strerror(errno));
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool statted = ::fstat(descriptor, &status) == 0;
+    if (!statted || !S_ISREG(status.st_mode)) {
+        // A failed look says its own reason, not the empty status's type.
         const int cause = errno;
         ::close(descriptor);
-        return fail(failure, S_ISREG(status.st_mode) ? std::strerror(cause) : "not a regular file");
+        return fail(failure, statted ? "not a regular file" : std::strerror(cause));
     }
     // Writes may block on a full disk's slow device, never on a FIFO: back to blocking.
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);

@@ -1,7 +1,10 @@
+// Starts SDL's video with the drivers that show windows, trying a display that
+// refuses for a moment again; never opens a window itself.
 #include "platform/sdl/video_start.hpp"
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -62,6 +65,12 @@ bool startVideo(std::string* failure) {
         return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#ifndef _WIN32
+    // A display that takes the connection and drops it at once, as one that
+    // is resetting does, would end the game by SIGPIPE at Xlib's first write;
+    // ignored, that write fails and the next try finds the server.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     const char* display = environmentValue("DISPLAY");
 #ifdef _WIN32
     const bool displayNamed = true;  // every Windows session has its desktop
