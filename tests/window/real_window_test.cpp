@@ -1036,8 +1036,8 @@ std::string unusedDisplay() {
 }
 
 // Display `name`'s abstract socket, which Xlib tries before the socket file,
-// held by the test: each connection it takes is closed once the client has
-// sent its handshake, unanswered, as by a server that is going down.
+// held by the test: each connection it takes is dropped at once, as by a
+// server that is resetting.
 class RefusingSocket {
 public:
     explicit RefusingSocket(const std::string& name)
@@ -1055,8 +1055,7 @@ public:
 
     bool listening() const { return socket_ != -1; }
 
-    // Whether `game` connected and sent its handshake, before it ended or
-    // the limit passed.
+    // Whether `game` connected, before it ended or the limit passed.
     bool refuseOne(ChildProcess& game) {
         const auto deadline = std::chrono::steady_clock::now() + windowLimit;
         while (std::chrono::steady_clock::now() < deadline && game.running()) {
@@ -1064,17 +1063,14 @@ public:
             if (poll(&waiting, 1, 20) != 1) continue;
             const int connection = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection == -1) continue;
-            // Closed before the handshake is in, the connection would end the
-            // game by SIGPIPE, which no server that accepts does.
-            pollfd handshake{connection, POLLIN, 0};
-            const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(windowLimit);
-            char received[256];
-            const bool sent = poll(&handshake, 1, static_cast<int>(limit.count())) == 1 &&
-                              read(connection, received, sizeof received) > 0;
+            ucred peer{};
+            socklen_t length = sizeof peer;
+            const bool fromGame =
+                getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+                peer.pid == game.pid();
             close(connection);
-            // One that sends nothing is no X client: another test looking
-            // for a free display.
-            if (sent) return true;
+            // Others are tests looking for a free display.
+            if (fromGame) return true;
         }
         return false;
     }
@@ -1115,9 +1111,15 @@ TEST(RefusingDisplay, AServerThatAcceptsOnlyAMomentAfterTheStartStillGetsTheWind
         << "Xvfb did not start: " << server.standardError();
     ChildProcess game({TAVREL_BINARY}, folder.path(), gameEnvironment(display, configHome.path()));
     // The game's first two tries are turned away; the next find the server.
-    for (int attempt = 1; attempt <= 2; ++attempt)
-        ASSERT_TRUE(refusing.refuseOne(game))
-            << "no try " << attempt << ": " << game.standardError();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (refusing.refuseOne(game)) continue;
+        const std::optional<ExitStatus> status = game.waitFor(0ms);
+        FAIL() << "no try " << attempt << "; the game "
+               << (!status          ? std::string("runs on")
+                   : status->exited ? "ended with status " + std::to_string(status->code)
+                                    : "was killed by signal " + std::to_string(status->code))
+               << "; standard error: " << game.standardError();
+    }
     refusing.stop();
     const std::optional<std::string> failure = closeOnceShown(game, display);
     EXPECT_FALSE(failure.has_value()) << *failure;
