@@ -31,7 +31,7 @@ std::string describe(const SeededGame& seeded) {
     tiles("registers", game.registers.begin(), game.registers.end());
     std::array<Tile, GameState::streamLength> feedingOrder;
     for (int i = 0; i < GameState::streamLength; ++i) {
-        feedingOrder[i] = game.stream[(game.streamHead + i) % GameState::streamLength];
+        feedingOrder[i] = game.comingTile(i);
     }
     tiles("stream", feedingOrder.begin(), feedingOrder.end());
     field("head", game.streamHead);
