@@ -21,8 +21,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 mode="${1:-all}"
-case "$mode" in
-  all | quick) ;;
+case "$#:$mode" in
+  0:all | 1:all | 1:quick) ;;
   *) echo "usage: $0 [quick]" >&2; exit 2 ;;
 esac
 jobs="${TAVREL_JOBS:-$(nproc)}"
