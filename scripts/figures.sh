@@ -3,7 +3,7 @@
 # writes their tables into the docs' generated sections (docs/figures.md,
 # docs/records.md), each saying which command measured it, when, and on how
 # many cores under what load. The browser test's figures (build/web/figures.json,
-# written by every `scripts/web.sh test`) and the times of the test command's
+# kept by every `scripts/web.sh test` that passes whole) and the times of the test command's
 # steps (build/test-timing.json, kept by every `scripts/test.sh` that passes)
 # are written in too when present.
 #
@@ -89,7 +89,7 @@ for name in "${chosen[@]}"; do
 done
 [[ -z "$filter" || ${#measured[@]} -gt 0 ]] ||
   { echo "$0: no benchmark of ${chosen[*]} matches $filter" >&2; exit 1; }
-# Kept by the last browser test and the last passing test command, if any.
+# Kept by the last passing browser test and test command, if any.
 for kept in build/web/figures.json build/test-timing.json build/test-timing-quick.json; do
   [[ ! -f "$kept" ]] || measured+=("$kept")
 done
