@@ -1,6 +1,7 @@
 // Numbers as the game writes them into its own files (the kept game, the log of
-// games, tavrel-solve's lines): decimal digits only, no sign, no blank and no
-// leading zero. Anything else, or a number too large for its type, reads as none.
+// games, the par cache, tavrel-solve's lines): decimal digits only, no sign, no
+// blank and no leading zero. Anything else, or a number too large for its
+// type, reads as none.
 #pragma once
 
 #include <algorithm>

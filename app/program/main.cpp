@@ -52,8 +52,7 @@ int windowScale(const LaunchOptions& options, std::string* settingsNote) {
     if (!folder) return LaunchOptions::autoScale;
     const SettingsRead read = readSettingsFile(*folder / settingsFileName);
     const char* outcome = read.badLine == 0 ? "the scale is auto" : "the line is skipped";
-    for (const std::string& problem : read.problems)
-        std::fprintf(stderr, "tavrel: %s; %s\n", problem.c_str(), outcome);
+    for (const std::string& problem : read.problems) tellOnStandardError(problem + "; " + outcome);
     *settingsNote = welcomeNote(read);
     return read.settings.scale.value_or(LaunchOptions::autoScale);
 }

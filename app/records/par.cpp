@@ -3,10 +3,11 @@
 // the cache holds nothing the player made.
 #include "app/records/par.hpp"
 
-#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/lines/written_number.hpp"
 #include "app/records/game_log.hpp"
 #include "platform/files/host.hpp"
 #include "platform/files/read_file.hpp"
@@ -27,12 +28,13 @@ std::string cacheLine(std::uint32_t seed, std::int64_t score) {
            "\tversion=" TAVREL_VERSION "\n";
 }
 
+// The number after the name, as cacheLine writes it.
 template <typename Number>
 bool numberAfter(std::string_view text, std::string_view name, Number* value) {
     if (!text.starts_with(name)) return false;
-    text.remove_prefix(name.size());
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return error == std::errc() && end == text.data() + text.size();
+    const std::optional<Number> number = writtenNumber<Number>(text.substr(name.size()));
+    if (number) *value = *number;
+    return number.has_value();
 }
 
 void readCache(const std::filesystem::path& cache, std::map<std::uint32_t, std::int64_t>* known) {

@@ -296,6 +296,28 @@ TEST(Par, IsTheSolversBestScoreKeptInTheCache) {
     EXPECT_EQ(records::ParBook(cache).parOf(5), par);
 }
 
+// A cache line with numbers this game never writes is someone else's: its par
+// is worked out again, not shown.
+TEST(Par, ACacheLineOfNumbersTheGameNeverWritesIsWorkedOutAgain) {
+    const std::int64_t best = solver::solve(solver::Position(5), solver::Options{}).finalScore;
+    const std::string version = "\tversion=" TAVREL_VERSION "\n";
+    const struct {
+        const char* why;
+        std::string line;
+    } rows[] = {
+        {"a negative score", "par\tseed=5\tscore=-12" + version},
+        {"a score with a leading zero", "par\tseed=5\tscore=012" + version},
+        {"a seed with a leading zero", "par\tseed=05\tscore=12" + version},
+        {"a signed score", "par\tseed=5\tscore=+12" + version},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const TempFolder folder;
+        folder.write(records::parFileName, row.line);
+        EXPECT_EQ(records::ParBook(folder.path() / records::parFileName).parOf(5), best);
+    }
+}
+
 }  // namespace
 
 namespace {
