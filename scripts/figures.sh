@@ -3,7 +3,7 @@
 # writes their tables into the docs' generated sections (docs/figures.md,
 # docs/records.md), each saying which command measured it, when, and on how
 # many cores under what load. The browser test's figures (build/web/figures.json,
-# written by every `scripts/web.sh test`) and the times of the test command's
+# kept by every `scripts/web.sh test` that passes whole) and the times of the test command's
 # steps (build/test-timing.json, kept by every `scripts/test.sh` that passes)
 # are written in too when present.
 #
@@ -76,11 +76,20 @@ for name in "${chosen[@]}"; do
   [[ "$name" != startup && "$name" != idle ]] ||
     window=(xvfb-run -a -s "-screen 0 3840x2160x24 -noreset -nolisten tcp")
   echo "== $name"
+  rm -f "$results/$name.json"
   "${window[@]}" "$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json \
     ${filter:+"--benchmark_filter=$filter"}
+  # A program none of whose benchmarks match the filter leaves its file empty:
+  # its table stays as it is.
+  if [[ -n "$filter" && ! -s "$results/$name.json" ]]; then
+    echo "(no benchmark of $name matches $filter)"
+    continue
+  fi
   measured+=("$results/$name.json")
 done
-# Kept by the last browser test and the last passing test command, if any.
+[[ -z "$filter" || ${#measured[@]} -gt 0 ]] ||
+  { echo "$0: no benchmark of ${chosen[*]} matches $filter" >&2; exit 1; }
+# Kept by the last passing browser test and test command, if any.
 for kept in build/web/figures.json build/test-timing.json build/test-timing-quick.json; do
   [[ ! -f "$kept" ]] || measured+=("$kept")
 done

@@ -11,9 +11,10 @@
 #                            file loaders and the text parsers, the web build
 #                            driven in headless Chromium, and the Windows build
 #                            run under wine
-#   scripts/test.sh quick    the layout, the plain build and every one of its
-#                            tests that needs no window (the layer check among
-#                            them): no package, sanitizer, fuzzing, browser or wine
+#   scripts/test.sh quick    the layout, the shell and Python scripts, the plain
+#                            build and every one of its tests that needs no
+#                            window (the layer check among them): no package,
+#                            sanitizer, fuzzing, browser or wine
 #
 # TAVREL_JOBS: how many jobs the builds and the tests run at once (default:
 # one a processor). CI (set by .ci/run): a skipped test fails the run.
@@ -21,8 +22,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 mode="${1:-all}"
-case "$mode" in
-  all | quick) ;;
+case "$#:$mode" in
+  0:all | 1:all | 1:quick) ;;
   *) echo "usage: $0 [quick]" >&2; exit 2 ;;
 esac
 jobs="${TAVREL_JOBS:-$(nproc)}"

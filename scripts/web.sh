@@ -155,7 +155,8 @@ browser_test() {
   local script
   for script in web/*.js web/test/*.js; do node --check "$script"; done
   echo "== browser test"
-  # Its figures are kept in build/web/figures.json for scripts/figures.sh.
+  # Its figures are kept in build/web/figures.json for scripts/figures.sh when
+  # every check ran and passed.
   NODE_PATH="$driver/node_modules" node web/test/browser_test.js "$site" "$native/tools/demo/tavrel-demo" \
     "$root" "$web/figures.json"
 }

@@ -12,6 +12,14 @@ cases=(
   "setup.sh|"
   "web.sh|tset"
   "windows.sh|serve"
+  "test.sh|tset"
+  "test.sh|quick extra"
+  "fuzz.sh|sixty"
+  "fuzz.sh|0"
+  "fuzz.sh|60 extra"
+  "figures.sh|--bogus"
+  "figures.sh|--build"
+  "source-files.sh|extra"
 )
 failures=0
 for case in "${cases[@]}"; do

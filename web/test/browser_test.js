@@ -11,7 +11,7 @@
 // reduced motion; and no page errors anywhere.
 // Prints the site's sizes, the time from navigation to the first frame (on
 // first and return visits) and the CPU time of an idle frame as figures, and
-// writes them to FIGURES_JSON when given.
+// writes them to FIGURES_JSON when given and every check ran and passed.
 //
 //   node browser_test.js SITE_FOLDER TAVREL_DEMO REPOSITORY_ROOT [FIGURES_JSON]
 //
@@ -1493,7 +1493,13 @@ async function main() {
   }
   const measured = figures();
   console.log(printedFigures(measured));
-  if (figuresFile) fs.writeFileSync(figuresFile, `${JSON.stringify(measured, null, 2)}\n`);
+  // Kept only from a whole run that passed: a failed or a partial one's times
+  // would stand in the docs as the site's.
+  if (figuresFile && failed === 0 && passed > 0 && !only) {
+    fs.writeFileSync(figuresFile, `${JSON.stringify(measured, null, 2)}\n`);
+  } else if (figuresFile) {
+    console.log(`figures not kept in ${figuresFile}: not every check ran and passed`);
+  }
   console.log(`browser: ${passed} passed, ${failed} failed`);
   if (passed + failed === 0) console.log(`no check's name holds "${only}"`);
   process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
