@@ -770,6 +770,27 @@ TEST(HostileInputs, TheEnvironmentAndTheWorkingFolder) {
          {noDisplay},
          {},
          "settings"},
+        // The log of games lies under XDG_DATA_HOME, or under HOME when that is
+        // unset or relative; HOME counts only when it is absolute.
+        {"XDG_DATA_HOME",
+         "relative, holding a games log",
+         R"(mkdir -p x/tavrel && echo junk >x/tavrel/games.log &&
+            export XDG_DATA_HOME=x && exec "$TAVREL" --stats)",
+         0,
+         {},
+         "Played 0  Won 0 (0%)\n",
+         "not a game record"},
+        {"HOME",
+         "unset, as XDG_DATA_HOME is",
+         R"(unset HOME XDG_DATA_HOME && exec "$TAVREL" --stats)",
+         1,
+         {"tavrel: no data folder: set HOME or XDG_DATA_HOME\n"}},
+        {"HOME",
+         "relative, XDG_DATA_HOME unset",
+         R"(mkdir -p h/.local/share/tavrel && echo junk >h/.local/share/tavrel/games.log &&
+            unset XDG_DATA_HOME && export HOME=h && exec "$TAVREL" --stats)",
+         1,
+         {"tavrel: no data folder: set HOME or XDG_DATA_HOME\n"}},
         {"the working folder",
          "deleted, with --data-dir in full",
          R"(mkdir gone && cd gone && rmdir ../gone && exec "$TAVREL" --paths --data-dir "$GAME")",
