@@ -26,6 +26,7 @@ using MessageBoxShower =
 // error when that box could not be shown. Returns exit status 1.
 int reportFatalError(const FatalError& error, const MessageBoxShower& showMessageBox);
 
-// A note for the player of something the game does without (a picture, a
-// file it could not keep): one line on standard error, "tavrel: NOTE".
+// A note for the player of what went wrong outside a fatal error (a picture
+// or a file the game does without, an input it refuses): one line on
+// standard error, "tavrel: NOTE".
 void tellOnStandardError(const std::string& note);

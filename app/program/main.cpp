@@ -70,7 +70,7 @@ int finishStandardOutput() {
 int printStatistics() {
     const auto folder = playerDataFolder();
     if (!folder) {
-        std::fputs("tavrel: no data folder: set HOME or XDG_DATA_HOME\n", stderr);
+        tellOnStandardError("no data folder: set HOME or XDG_DATA_HOME");
         return 1;
     }
     const records::StatisticsReport report = records::reportStatistics(*folder);

@@ -44,8 +44,8 @@ struct Row {
     // A line of the shell, run in the game folder. It finds the programs in
     // $TAVREL, $TAVREL_DEMO, $TAVREL_REPLAY and $TAVREL_SOLVE, the player's
     // settings file at $SETTINGS, the kept game at $KEPT, the games log at
-    // $GAMES_LOG, and $UNPRIVILEGED to run a program without the power to
-    // read every file.
+    // $GAMES_LOG, the par cache at $PAR, and $UNPRIVILEGED to run a program
+    // without the power to read every file.
     std::string run;
     int status;
     std::vector<std::string> said;  // each on standard error; {game} is the game folder
@@ -111,6 +111,7 @@ void expectRow(const Row& row) {
         {"KEPT", (home.path() / ".local/share/tavrel/game.txt").string()},
         {"SETTINGS", (home.path() / ".config/tavrel/settings.txt").string()},
         {"GAMES_LOG", (home.path() / ".local/share/tavrel/games.log").string()},
+        {"PAR", (home.path() / ".local/share/tavrel/par.log").string()},
         {"UNPRIVILEGED", unprivilegedPrefix()},
         {"LSAN_OPTIONS", leakOptions()},
     };
@@ -262,6 +263,57 @@ TEST(HostileInputs, TheGamesLogIsReadLikeEveryFileAndItsBadRecordsSkipped) {
          0,
          {log + " line 2: the line scores "},
          "Played 1  Won 1 (100%)\n"},
+    });
+}
+
+// The par cache is a convenience: one the game cannot read, or cannot add to,
+// costs a search, and stays as it was. Run after a won game of seed 3 is in
+// the log, so --stats shows its par beside it; $KEPT_AS tells whether the
+// cache is still what the row made of it.
+TEST(HostileInputs, AParCacheThatIsNoneIsWorkedOutAgainAndKept) {
+    const std::string setUp = R"(
+        line=$("$TAVREL_SOLVE" 3 --goal win | cut -f5) &&
+        score=$("$TAVREL_REPLAY" 3 "$line" | sed -n 's/^score //p') &&
+        record="game\tformat=1\tseed=3\tscore=$score\twon=1\tmoves=${#line}\tundo=0"
+        printf "$record\tdate=2026-12-17T22:33:45Z\tversion=1.0.0\tline=$line\n" >"$GAMES_LOG" &&
+        par=$("$TAVREL_SOLVE" 3 | cut -f3) && )";
+    const std::string check = R"( &&
+        shown=$("$TAVREL" --stats) && [[ "$shown" == *" $par" ]] && eval "$KEPT_AS" &&
+        echo "par $par shown; the cache kept")";
+    expectRows({
+        {"par.log",
+         "a FIFO no one writes to",
+         setUp + R"(mkfifo "$PAR" && KEPT_AS='test -p "$PAR"')" + check,
+         0,
+         {},
+         "shown; the cache kept\n"},
+        {"par.log",
+         "a link to /dev/zero",
+         setUp + R"(ln -s /dev/zero "$PAR" && KEPT_AS='test -L "$PAR"')" + check,
+         0,
+         {},
+         "shown; the cache kept\n"},
+        {"par.log",
+         "a folder",
+         setUp + R"(mkdir "$PAR" && KEPT_AS='test -d "$PAR"')" + check,
+         0,
+         {},
+         "shown; the cache kept\n"},
+        {"par.log",
+         "300 MB",
+         setUp + R"(truncate -s 300M "$PAR" && KEPT_AS='test $(stat -c %s "$PAR") -ge 314572800')" +
+             check,
+         0,
+         {},
+         "shown; the cache kept\n"},
+        {"par.log",
+         "binary junk",
+         setUp +
+             R"(printf '\033[2J\001\377\n' >"$PAR" && KEPT_AS='cmp -s -n 7 "$PAR" <(printf "\033[2J\001\377\n")')" +
+             check,
+         0,
+         {},
+         "shown; the cache kept\n"},
     });
 }
 
@@ -718,6 +770,27 @@ TEST(HostileInputs, TheEnvironmentAndTheWorkingFolder) {
          {noDisplay},
          {},
          "settings"},
+        // The log of games lies under XDG_DATA_HOME, or under HOME when that is
+        // unset or relative; HOME counts only when it is absolute.
+        {"XDG_DATA_HOME",
+         "relative, holding a games log",
+         R"(mkdir -p x/tavrel && echo junk >x/tavrel/games.log &&
+            export XDG_DATA_HOME=x && exec "$TAVREL" --stats)",
+         0,
+         {},
+         "Played 0  Won 0 (0%)\n",
+         "not a game record"},
+        {"HOME",
+         "unset, as XDG_DATA_HOME is",
+         R"(unset HOME XDG_DATA_HOME && exec "$TAVREL" --stats)",
+         1,
+         {"tavrel: no data folder: set HOME or XDG_DATA_HOME\n"}},
+        {"HOME",
+         "relative, XDG_DATA_HOME unset",
+         R"(mkdir -p h/.local/share/tavrel && echo junk >h/.local/share/tavrel/games.log &&
+            unset XDG_DATA_HOME && export HOME=h && exec "$TAVREL" --stats)",
+         1,
+         {"tavrel: no data folder: set HOME or XDG_DATA_HOME\n"}},
         {"the working folder",
          "deleted, with --data-dir in full",
          R"(mkdir gone && cd gone && rmdir ../gone && exec "$TAVREL" --paths --data-dir "$GAME")",
