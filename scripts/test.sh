@@ -40,7 +40,7 @@ step() {  # title
   steps+=("$SECONDS" "$1")
 }
 keep_timing() {
-  local command="TAVREL_JOBS=$jobs $0" file=build/test-timing.json
+  local command="TAVREL_JOBS=$jobs scripts/test.sh" file=build/test-timing.json
   [[ "$mode" == all ]] || { command+=" $mode"; file="build/test-timing-$mode.json"; }
   python3 - "$file" "$mode" "$command" "$started_at" "$(nproc)" \
     "$load_1" "$load_5" "$load_15" "${steps[@]}" <<'EOF'
